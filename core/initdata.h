@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "core/currentboxinfo.h"
+
+// The state the program's parts share: the current picture, its labelled copy, the
+// picture and view sizes, the edit mode, the attributes chosen for new boxes and the
+// fixed panel sizes. Plain fields, no notifications; one instance, never destroyed.
+class initData : public QObject
+{
+    Q_OBJECT
+public:
+    explicit initData(QObject *parent = nullptr);
+    ~initData() override;
+
+    void resetAttributes();
+    void setCurrentBoxTexts(const QString &strName, const QString &strPose, const QString &strTruncated,
+                            const QString &strDifficult, const QString &strOccluded);
+    // Arguments in file order (xmin, ymin, xmax, ymax).
+    void setCurrentBoxRect(double dXmin, double dYmin, double dXmax, double dYmax);
+    void setCurrentBoxPixels(bool bValid, const QString &strXmin, const QString &strYmin,
+                             const QString &strXmax, const QString &strYmax);
+    void setPictureSize(int iWidth, int iHeight);
+    void setViewSize(int iWidth, int iHeight);
+
+    // Full path of the current picture: strPicPath + "/" + strPicName.
+    QString currentPicturePath() const;
+
+    int iViewWidth = 0;
+    int iViewHeight = 0;
+    int iPicWidth = 0;
+    int iPicHeight = 0;
+    bool bEditMode = true;
+    bool bRawView = false;
+    const int iTitleHeight = 50;
+    const int iFileWidth = 180;
+    const int iAttrSize = 234;
+    const int iStatusHeight = 30;
+    QString strFeature;
+    QString strPose;
+    QString strTruncated;
+    QString strDifficult;
+    QString strOccluded;
+    QString strPicName;
+    QString strXmlName;
+    QString strPicPath;
+    bool bJournaled = false;
+    bool bErrorMarked = false;
+    QString strResultPath;
+    QString strResultName;
+    CurrentBoxInfo *pCurrentBox;
+};
+
+// The data model, created during static initialisation.
+extern initData *gInitData;

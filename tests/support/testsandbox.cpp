@@ -1,0 +1,79 @@
+#include "tests/support/testsandbox.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include "core/appfolder.h"
+
+TestSandbox::TestSandbox(DataMode mode)
+{
+    setAppFolderOverride(m_dir.path());
+    QDir().mkpath(m_dir.path() + QStringLiteral("/data"));
+    QDir().mkpath(m_dir.path() + QStringLiteral("/log"));
+    if (mode == ShippedData) {
+        const QString source = sourceDir() + QStringLiteral("/data");
+        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString target = m_dir.path() + QStringLiteral("/data/") + QDir(source).relativeFilePath(file);
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            QFile::copy(file, target);
+            QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        }
+    }
+}
+
+TestSandbox::~TestSandbox()
+{
+    clearAppFolderOverride();
+}
+
+QString TestSandbox::absolute(const QString &strPath) const
+{
+    return QFileInfo(strPath).isAbsolute() ? strPath : m_dir.path() + QLatin1Char('/') + strPath;
+}
+
+QString TestSandbox::filePath(const QString &strRelative) const
+{
+    return absolute(strRelative);
+}
+
+bool TestSandbox::writeFile(const QString &strPath, const QByteArray &data) const
+{
+    const QString target = absolute(strPath);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(data) == data.size();
+}
+
+QByteArray TestSandbox::readFile(const QString &strPath) const
+{
+    QFile file(absolute(strPath));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+bool TestSandbox::writeJpeg(const QString &strPath, int iWidth, int iHeight, const QColor &color) const
+{
+    const QString target = absolute(strPath);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QImage image(iWidth, iHeight, QImage::Format_RGB32);
+    image.fill(color);
+    return image.save(target, "JPG");
+}
+
+QString TestSandbox::sourceDir()
+{
+    return QString::fromLocal8Bit(qgetenv("VOCDESK_SOURCE_DIR"));
+}
+
+QString TestSandbox::binDir()
+{
+    return QString::fromLocal8Bit(qgetenv("VOCDESK_BIN_DIR"));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+#include <QTemporaryDir>
+
+// A throw-away application folder for one test: sets the app-folder override on
+// construction and clears it on destruction. Optionally carries a copy of the shipped data/.
+class TestSandbox
+{
+public:
+    enum DataMode { EmptyData, ShippedData };
+    explicit TestSandbox(DataMode mode = EmptyData);
+    ~TestSandbox();
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &strRelative) const;
+
+    // Writes bytes to path (relative to the sandbox, or absolute), making folders.
+    bool writeFile(const QString &strPath, const QByteArray &data) const;
+    QByteArray readFile(const QString &strPath) const;
+    // Writes a JPEG of the given size and colour, making folders.
+    bool writeJpeg(const QString &strPath, int iWidth, int iHeight, const QColor &color = Qt::gray) const;
+
+    // Source tree folder (VOCDESK_SOURCE_DIR) and built executables folder (VOCDESK_BIN_DIR).
+    static QString sourceDir();
+    static QString binDir();
+
+private:
+    QString absolute(const QString &strPath) const;
+    QTemporaryDir m_dir;
+};
