@@ -105,11 +105,14 @@ private slots:
     void loadTakesWhatIsThere()
     {
         TestSandbox sandbox;
-        QVERIFY(sandbox.writeFile(kFile, "<picturesData><other jpgName=\"1.jpg\" path=\"/a\" extra=\"x\"/>"
-                                         "<!-- c --><pictureInfo dateTime=\"d\" path=\"p\" jpgName=\"j\" xmlName=\"x\""
-                                         " newName=\"n\" newNamePath=\"np\">text</pictureInfo></picturesData>"));
+        // Every child node of the root is one entry; blank text between entries is none.
+        QVERIFY(sandbox.writeFile(kFile, "<?xml version=\"1.0\" encoding=\"GBK\"?>\n"
+                                         "<picturesData>\n  <other jpgName=\"1.jpg\" path=\"/a\" extra=\"x\"/>\n"
+                                         "  <!-- c --><pictureInfo dateTime=\"d\" path=\"p\" jpgName=\"j\" xmlName=\"x\""
+                                         " newName=\"n\" newNamePath=\"np\">text<inner path=\"q\"/></pictureInfo>\n"
+                                         "  loose &amp; text<?pi data?><![CDATA[ ]]>\n</picturesData>\n"));
         initPictureListXml store;
-        QCOMPARE(store.pictureList().size(), 3);
+        QCOMPARE(store.pictureList().size(), 6);
         const PictureLogInfo *pFirst = store.pictureList().at(0);
         QCOMPARE(pFirst->path, QStringLiteral("/a"));
         QCOMPARE(pFirst->jpgName, QStringLiteral("1.jpg"));
@@ -117,6 +120,9 @@ private slots:
                 && pFirst->newNamePath.isEmpty());
         QVERIFY(store.pictureList().at(1)->path.isEmpty());
         const PictureLogInfo *pLast = store.pictureList().at(2);
+        QVERIFY(!store.containsPicture(QStringLiteral("q"), QString()));
+        for (int i = 3; i < 6; ++i)
+            QVERIFY(store.pictureList().at(i)->path.isEmpty() && store.pictureList().at(i)->jpgName.isEmpty());
         QCOMPARE(QStringList({pLast->dateTime, pLast->path, pLast->jpgName, pLast->xmlName, pLast->newName,
                               pLast->newNamePath}),
                  QStringList({"d", "p", "j", "x", "n", "np"}));
