@@ -439,6 +439,47 @@ private slots:
                  strApp + QStringLiteral("/results/20261212/新增/新名.xml"));
     }
 
+    void randomTextsSurviveSaveAndLoad()
+    {
+        // Write, read back, compare: texts made of markup characters, blanks of every
+        // kind, Chinese and characters outside the basic plane.
+        TestSandbox sandbox;
+        const QString strAlphabet = QStringLiteral("aZ09 ._-&<>\"'\t\n\r/\\;=中文路口") + QString::fromUcs4(U"\U0001F600");
+        QRandomGenerator random(7);
+        const auto text = [&]() {
+            QString strText;
+            const int iLength = random.bounded(12);
+            for (int i = 0; i < iLength; ++i) {
+                const int iIndex = random.bounded(strAlphabet.size());
+                if (strAlphabet.at(iIndex).isHighSurrogate() && iIndex + 1 < strAlphabet.size())
+                    strText += strAlphabet.mid(iIndex, 2);
+                else if (!strAlphabet.at(iIndex).isLowSurrogate())
+                    strText += strAlphabet.at(iIndex);
+            }
+            return strText;
+        };
+        QList<QStringList> written;
+        {
+            initPictureListXml store;
+            for (int i = 0; i < 200; ++i) {
+                setCurrent(text() + QString::number(i), text(), text(), text(), text());
+                store.appendCurrentPicture();
+            }
+            for (const PictureLogInfo *pInfo : store.pictureList())
+                written << QStringList({pInfo->dateTime, pInfo->path, pInfo->jpgName, pInfo->xmlName, pInfo->newName,
+                                        pInfo->newNamePath});
+        }
+        QCOMPARE(written.size(), 200);
+        initPictureListXml reread;
+        QCOMPARE(reread.pictureList().size(), written.size());
+        for (int i = 0; i < written.size(); ++i) {
+            const PictureLogInfo *pInfo = reread.pictureList().at(i);
+            QCOMPARE(QStringList({pInfo->dateTime, pInfo->path, pInfo->jpgName, pInfo->xmlName, pInfo->newName,
+                                  pInfo->newNamePath}),
+                     written.at(i));
+        }
+    }
+
     void charactersXmlCannotHoldKeepTheJournalReadable()
     {
         TestSandbox sandbox;
