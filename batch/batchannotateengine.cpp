@@ -28,6 +28,7 @@ batchAnnotateEngine::~batchAnnotateEngine()
 BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
 {
     BatchAnnotateResult result;
+    gPictureListXml->beginDeferredSave();
     for (int i = 0; i < pictures.size(); ++i) {
         const PictureInfo &record = pictures.at(i);
         const QString strSource = record.strPicPath + QLatin1Char('/') + record.strPicName;
@@ -79,6 +80,7 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
         ++result.iFiled;
         reportProgress();
     }
+    gPictureListXml->endDeferredSave();
     return result;
 }
 

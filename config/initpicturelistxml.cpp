@@ -227,7 +227,7 @@ void initPictureListXml::removePicture(const QString &strFolder, const QString &
         m_pictureList.removeAt(iPosition);
         delete pInfo;
     }
-    saveXml();
+    saveAfterChange();
 }
 
 void initPictureListXml::appendCurrentPicture()
@@ -248,7 +248,32 @@ void initPictureListXml::appendCurrentPicture()
     pInfo->newNamePath = gInitData->strResultPath;
     m_pictureList.append(pInfo);
     indexEntry(pInfo);
-    saveXml();
+    saveAfterChange();
+}
+
+void initPictureListXml::saveAfterChange()
+{
+    if (m_bDeferSave && m_sinceSave.isValid() && m_sinceSave.elapsed() < kDeferredSaveMs) {
+        m_bSavePending = true;
+        return;
+    }
+    m_bSavePending = !saveXml() && m_bDeferSave;
+    m_sinceSave.start();
+}
+
+void initPictureListXml::beginDeferredSave()
+{
+    m_bDeferSave = true;
+    m_sinceSave.start();
+}
+
+bool initPictureListXml::endDeferredSave()
+{
+    m_bDeferSave = false;
+    if (!m_bSavePending)
+        return true;
+    m_bSavePending = false;
+    return saveXml();
 }
 
 bool initPictureListXml::saveXml()

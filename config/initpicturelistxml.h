@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -48,6 +49,15 @@ public:
     // Writes the whole journal; false (and a log line) when the file could not be written.
     bool saveXml();
 
+    // Batch runs file hundreds of pictures in a row, and rewriting a journal of 50,000
+    // entries costs far more than filing one picture. Between these two calls a change is
+    // saved at most once per kDeferredSaveMs; endDeferredSave() writes what is pending.
+    // A crash in between can only forget the last second's entries: their copies stay,
+    // and the pictures are filed again by the next run.
+    static constexpr int kDeferredSaveMs = 1000;
+    void beginDeferredSave();
+    bool endDeferredSave();
+
 private:
     using Key = QPair<QString, QString>;
 
@@ -58,11 +68,15 @@ private:
     // Before pInfo, at iPosition, leaves the list: its pairs go to the next entry that answers to them.
     void unindexEntry(PictureLogInfo *pInfo, int iPosition);
     void rebuildIndex();
+    void saveAfterChange();
 
     QString m_strPath;
     QList<PictureLogInfo *> m_pictureList;
     // (folder, name) -> the first entry that matches it.
     QHash<Key, PictureLogInfo *> m_index;
+    bool m_bDeferSave = false;
+    bool m_bSavePending = false;
+    QElapsedTimer m_sinceSave;
 };
 
 extern initPictureListXml *gPictureListXml;

@@ -160,6 +160,27 @@ private slots:
         QCOMPARE(sandbox.readFile(kFile), kDeclaration + "<picturesData/>\n");
     }
 
+    // A batch run defers the rewrites; ending it writes every entry, and later changes
+    // are saved at once again.
+    void deferredSaveLosesNothing()
+    {
+        TestSandbox sandbox;
+        initPictureListXml store;
+        store.beginDeferredSave();
+        for (int i = 1; i <= 3; ++i) {
+            const QString number = QString::number(i);
+            setCurrent(QStringLiteral("/a"), number + QStringLiteral(".jpg"), QString(), QStringLiteral("/r"),
+                       QStringLiteral("n") + number + QStringLiteral(".jpg"));
+            store.appendCurrentPicture();
+        }
+        QVERIFY(store.endDeferredSave());
+        QCOMPARE(initPictureListXml().pictureList().size(), 3);
+        QVERIFY(store.endDeferredSave());
+        setCurrent(QStringLiteral("/a"), QStringLiteral("4.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n4.jpg"));
+        store.appendCurrentPicture();
+        QCOMPARE(initPictureListXml().pictureList().size(), 4);
+    }
+
     void samePictureTwiceIsOneEntryAndNoSave()
     {
         TestSandbox sandbox;
