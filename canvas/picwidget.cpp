@@ -41,9 +41,13 @@ bool picWidget::loadPicture(const QString &strPath, int iWidth, int iHeight)
     m_strHeight = QString::number(m_picture.height());
     gInitData->setPictureSize(m_picture.width(), m_picture.height());
 
-    m_pLabel->setFixedSize(qMax(iWidth, 0), qMax(iHeight, 0));
+    const QSize viewSize(qMax(iWidth, 0), qMax(iHeight, 0));
+    m_pLabel->setFixedSize(viewSize);
     m_pLabel->setScaledContents(true);
     m_pLabel->setPixmap(m_display);
+    // Take the new size now rather than on the next layout pass, so the embedding proxy
+    // covers the scene rectangle as soon as the picture is shown.
+    resize(viewSize);
     return !m_picture.isNull();
 }
 
