@@ -172,6 +172,15 @@ QList<ObjectInfo> myScene::boxRecords() const
     return records;
 }
 
+BoxSet myScene::boxSet() const
+{
+    BoxSet set;
+    set.boxes = boxRecords();
+    set.picture = m_pBackground->picture().toImage();
+    set.geometry = SceneGeometry::fromDataModel();
+    return set;
+}
+
 void myScene::rebuildGuides()
 {
     if (m_pHorizontalItem) {
