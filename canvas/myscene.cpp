@@ -43,6 +43,7 @@ myScene::~myScene()
 myQGraphicsWidget *myScene::embedWidget(QWidget *pWidget, qreal dZValue)
 {
     QGraphicsProxyWidget *pProxy = addWidget(pWidget);
+    pProxy->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     auto *pGrid = new QGraphicsGridLayout;
     pGrid->setContentsMargins(0, 0, 0, 0);
     pGrid->addItem(pProxy, 0, 0, 1, 1);
@@ -176,7 +177,7 @@ BoxSet myScene::boxSet() const
 {
     BoxSet set;
     set.boxes = boxRecords();
-    set.picture = m_pBackground->picture().toImage();
+    set.picture = m_pBackground->fullPicture();
     set.geometry = SceneGeometry::fromDataModel();
     return set;
 }

@@ -117,6 +117,9 @@ void tst_scenecompanions::filterShowsAndHidesByCategory()
         QCOMPARE(box->graphicsProxyWidget()->isVisible(), box->isVisible());
     }
     QCOMPARE(actual, shown);
+    // What is hidden is not painted: the first box's frame shows only when it is shown.
+    const QColor frame = f.viewport()->grab().toImage().pixelColor(10, 30);
+    QCOMPARE(frame.green() > 200, shown.at(0) == QLatin1Char('Y'));
     // Only visibility changes.
     QCOMPARE(f.scene()->boxWidgets().size(), 4);
     QCOMPARE(f.scene()->boxItems().size(), 4);
