@@ -3,7 +3,6 @@
 #include <QGraphicsScene>
 #include <QList>
 #include <QPointF>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
