@@ -1,8 +1,12 @@
 #include "canvas/myview.h"
 
+#include <QGraphicsProxyWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWheelEvent>
 
+#include "canvas/myscene.h"
+#include "canvas/picwidget.h"
 #include "canvas/viewwidget.h"
 #include "core/initdata.h"
 
@@ -19,6 +23,9 @@ myView::myView(viewWidget *pContainer, QWidget *parent)
     setOptimizationFlag(QGraphicsView::DontSavePainterState);
     setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    // The picture covers the view; the background is filled in drawBackground only where it
+    // does not, so a repaint (every guide-line move) does not fill the whole view twice.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void myView::applyMode()
@@ -80,6 +87,20 @@ void myView::onEidtUpdate()
         return;
     gInitData->bEditMode = !gInitData->bEditMode;
     applyMode();
+}
+
+void myView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    if (m_pContainer) {
+        const picWidget *pPicture = m_pContainer->scene()->background();
+        const QGraphicsProxyWidget *pProxy = pPicture->graphicsProxyWidget();
+        const bool bOpaque = pPicture->isVisible() && !pPicture->displayPicture().isNull()
+            && !pPicture->displayPicture().hasAlphaChannel();
+        if (bOpaque && pProxy && pProxy->sceneBoundingRect().contains(rect))
+            return;
+    }
+    painter->fillRect(rect, viewport()->palette().brush(viewport()->backgroundRole()));
+    QGraphicsView::drawBackground(painter, rect);
 }
 
 void myView::mouseMoveEvent(QMouseEvent *event)

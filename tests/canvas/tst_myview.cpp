@@ -19,6 +19,7 @@ class tst_myview : public QObject
 private slots:
     void resizeSizesSceneAndGuides();
     void viewSettings();
+    void areaOutsideThePictureIsPaintedPlain();
     void zoomStepsFollowTheTable_data();
     void zoomStepsFollowTheTable();
     void zoomOutAtLevelZeroDoesNothing();
@@ -78,6 +79,26 @@ void tst_myview::viewSettings()
     QCOMPARE(view->styleSheet(), QStringLiteral("padding:0px;border:0px"));
     QCOMPARE(view->viewport()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(view->zoomLevel(), 0);
+}
+
+void tst_myview::areaOutsideThePictureIsPaintedPlain()
+{
+    CanvasFixture f(QStringLiteral("2"), canvasFeatureXml(), false);
+    const QColor base = f.viewport()->palette().color(f.viewport()->backgroundRole());
+    // No picture yet: the whole view is plain.
+    QImage shot = f.viewport()->grab().toImage();
+    QCOMPARE(shot.pixelColor(400, 300), base);
+    QCOMPARE(shot.pixelColor(5, 5), base);
+
+    f.scene()->onSetShowPic(f.picturePath);
+    f.container->resize(1000, 700);
+    QApplication::processEvents();
+    shot = f.viewport()->grab().toImage();
+    const QColor picture = shot.pixelColor(400, 300);
+    QVERIFY2(qAbs(picture.red() - 90) < 8 && qAbs(picture.blue() - 150) < 8, qPrintable(picture.name()));
+    // The picture keeps its old stretched size; the rest of the grown view is plain.
+    QCOMPARE(shot.pixelColor(900, 300), base);
+    QCOMPARE(shot.pixelColor(400, 650), base);
 }
 
 void tst_myview::zoomStepsFollowTheTable_data()
