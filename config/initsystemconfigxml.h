@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QObject>
+#include <QString>
+
+// The workstation switches of data/systemConfig/systemConfig.xml and the daily picture
+// counter. Every parameter has a default that holds when the file or the element is
+// missing; the parameters are read directly. saveSystemConfig writes all nine
+// parameters atomically into the existing data/systemConfig folder (it does not create
+// the folder); a failed save keeps everything in memory.
+class initSystemConfigXml : public QObject
+{
+    Q_OBJECT
+public:
+    explicit initSystemConfigXml(QObject *parent = nullptr);
+    ~initSystemConfigXml() override;
+
+    QString filePath() const { return m_strPath; }
+
+    // Counts the next picture of today: resets to 0 when the stored date is not today,
+    // then adds 1. Returns the count padded to at least five digits ("00001").
+    // Does not save.
+    QString nextPicNum();
+    // Writes the nine parameters; false (and a log line) when the file could not be written.
+    bool saveSystemConfig();
+
+    QString ipParm;
+    int featShowPosParm = 0;
+    int AIUseParm = 0;
+    QString textShowParm;
+    QString picNumParm;        // the counter, as text
+    QString picNumDateTime;    // the counter's day, "yyyy-MM-dd"
+    int pointDValue = 5;
+    int batchBtnShow = 0;
+    int paintBtnShow = 0;
+    int removeBtnShow = 0;
+
+private:
+    void setDefaults();
+    void load();
+
+    QDomDocument m_doc;
+    QString m_strPath;
+};
+
+extern initSystemConfigXml *gSystemConfigXml;
