@@ -8,12 +8,9 @@
 #include <QLabel>
 #include <QMetaMethod>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QSet>
 #include <QSpacerItem>
-#include <QStyle>
-#include <QStyleOption>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -334,10 +331,7 @@ void checkWidget::reject()
 void checkWidget::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    widgetFactory::paintStyleBackground(this);
 }
 
 void checkWidget::mousePressEvent(QMouseEvent *event)

@@ -3,10 +3,9 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOption>
 #include <QVBoxLayout>
+
+#include "ui/widgetfactory.h"
 
 pictureUnitWidget::pictureUnitWidget(const QString &strFolder, const QString &strName, QWidget *parent)
     : QWidget(parent)
@@ -83,8 +82,5 @@ void pictureUnitWidget::resizeEvent(QResizeEvent *event)
 void pictureUnitWidget::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    widgetFactory::paintStyleBackground(this);
 }

@@ -44,10 +44,10 @@ planParamWidget::planParamWidget(QWidget *parent)
     m_pDifficultGroup = makeRow(QStringLiteral("是否困难："), {QStringLiteral("不困难"), QStringLiteral("困难")});
     pLayout->addStretch();
 
-    connect(m_pPoseGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this, &planParamWidget::onPoseStatus);
-    connect(m_pTruncatedGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+    connect(m_pPoseGroup, &QButtonGroup::idClicked, this, &planParamWidget::onPoseStatus);
+    connect(m_pTruncatedGroup, &QButtonGroup::idClicked, this,
             &planParamWidget::onTruncatedStatus);
-    connect(m_pDifficultGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+    connect(m_pDifficultGroup, &QButtonGroup::idClicked, this,
             &planParamWidget::onDifficultStatus);
 }
 

@@ -5,11 +5,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QSpacerItem>
-#include <QStyle>
-#include <QStyleOption>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -202,10 +199,7 @@ void xmlPosProcessWidget::onConfirmClicked()
 void xmlPosProcessWidget::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    widgetFactory::paintStyleBackground(this);
 }
 
 void xmlPosProcessWidget::mousePressEvent(QMouseEvent *event)

@@ -1,57 +1,48 @@
 #include "ui/xmlwaitdialog.h"
 
+#include <QDebug>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 xmlWaitDialog::xmlWaitDialog(QWidget *parent)
-    : QDialog(parent)
+    : messageDialog(parent)
 {
-    setFixedSize(342, 172);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
-    setModal(true);
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("infoMessageBox"));
 
     auto *pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins((kWidth - 332) / 2, 0, (kWidth - 332) / 2, 6);
+    pLayout->setSpacing(2);
 
     auto *pTitleStrip = new QWidget(this);
     pTitleStrip->setFixedSize(332, 40);
     auto *pTitleLayout = new QHBoxLayout(pTitleStrip);
     pTitleLayout->setContentsMargins(20, 0, 0, 0);
-    m_pTitleLabel = new QLabel(QStringLiteral(" rozo"), pTitleStrip);
-    m_pTitleLabel->setObjectName(QStringLiteral("infoMeaageBoxText"));
-    m_pTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pTitleLabel->setText(QStringLiteral(" rozo"));
     pTitleLayout->addWidget(m_pTitleLabel);
     pTitleLayout->addStretch();
-
-    m_pMessageLabel = new QLabel(QStringLiteral("xml后处理中,请稍后......"), this);
-    m_pMessageLabel->setObjectName(QStringLiteral("infoMeaageBoxText"));
-    m_pMessageLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_pMessageLabel->setFixedWidth(322);
 
     auto *pMovieRow = new QHBoxLayout;
     m_pMovieLabel = new QLabel(this);
     m_pMovie = new QMovie(QStringLiteral(":/resource/images/wait.gif"), QByteArray(), this);
+    if (!m_pMovie->isValid())
+        qDebug() << "xmlWaitDialog cannot load the animation" << m_pMovie->fileName();
     m_pMovieLabel->setMovie(m_pMovie);
+    m_pMovie->start();
     pMovieRow->addStretch();
     pMovieRow->addWidget(m_pMovieLabel);
     pMovieRow->addStretch();
-    if (!m_pMovie->isValid())
-        qDebug("xmlWaitDialog cannot load the wait animation");
-    m_pMovie->start();
 
-    // Shown only once the worker reports progress.
+    m_pMessageLabel->setText(QStringLiteral("xml后处理中,请稍后......"));
+    m_pMessageLabel->setFixedWidth(322);
+
+    // Empty until the worker reports its first picture.
     m_pProgressLabel = new QLabel(this);
     m_pProgressLabel->setObjectName(QStringLiteral("infoMeaageBoxText"));
-    m_pProgressLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_pProgressLabel->setAlignment(Qt::AlignCenter);
     m_pProgressLabel->setFixedWidth(322);
 
     auto *pEmptyRow = new QHBoxLayout;
@@ -60,19 +51,9 @@ xmlWaitDialog::xmlWaitDialog(QWidget *parent)
 
     pLayout->addWidget(pTitleStrip);
     pLayout->addLayout(pMovieRow);
-    pLayout->addWidget(m_pMessageLabel);
-    pLayout->addWidget(m_pProgressLabel);
+    pLayout->addWidget(m_pMessageLabel, 0, Qt::AlignHCenter);
+    pLayout->addWidget(m_pProgressLabel, 0, Qt::AlignHCenter);
     pLayout->addLayout(pEmptyRow);
-}
-
-void xmlWaitDialog::setMessageText(const QString &strText)
-{
-    m_pMessageLabel->setText(strText);
-}
-
-QString xmlWaitDialog::messageText() const
-{
-    return m_pMessageLabel->text();
 }
 
 QString xmlWaitDialog::progressText() const
@@ -91,20 +72,11 @@ void xmlWaitDialog::onProgress(int iDone, int iTotal, const QString &strCurrent)
     m_pProgressLabel->setText(strText);
 }
 
-void xmlWaitDialog::paintEvent(QPaintEvent *event)
-{
-    Q_UNUSED(event);
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-}
-
 void xmlWaitDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    messageDialog::keyPressEvent(event);
 }
