@@ -9,6 +9,7 @@
 
 #include "config/initfeaturepropertyxml.h"
 #include "ui/commonwidgetfunc.h"
+#include "ui/havetitlemovewidget.h"
 #include "ui/widgetfactory.h"
 #include "ui/paramwidget.h"
 #include "ui/paramwidget2.h"
@@ -73,6 +74,18 @@ void paramDlg::fillPages()
     m_pFeaturePage->setFeatures(features);
     m_pFilterPage->load();
     m_pMarginsPage->load();
+}
+
+void paramDlg::runFramed(QWidget *pParent)
+{
+    auto *pDialog = new paramDlg(pParent);
+    auto *pFrame = new haveTitleMoveWidget(pDialog, true, nullptr);
+    pFrame->setTitle(QStringLiteral("参数维护"));
+    pFrame->resize(1000, 600);
+    pDialog->fillPages();
+    connect(pDialog, &paramDlg::cancelBtnClicked, pFrame, &haveTitleMoveWidget::onCloseButton);
+    pFrame->exec();
+    delete pFrame;
 }
 
 void paramDlg::onButtonClick(int iRow, int iCol)

@@ -20,6 +20,9 @@ public:
 
     // Fills the pages from the stores: the feature categories, the attribute filter, the margins.
     void fillPages();
+    // The settings command: a new dialog in a framed window titled "参数维护" over a darkened
+    // screen, run modally and deleted with the window afterwards.
+    static void runFramed(QWidget *pParent);
 
     QTableWidget *navigationTable() const { return m_pNavTable; }
     QStackedWidget *pages() const { return m_pStack; }

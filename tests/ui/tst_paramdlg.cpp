@@ -1,4 +1,8 @@
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDomDocument>
@@ -16,7 +20,10 @@
 #include "config/initcategorypropertyxml.h"
 #include "core/stores.h"
 #include "tests/support/testsandbox.h"
+#include "ui/aboutbackwidget.h"
 #include "ui/featureoperatorbtn.h"
+#include "ui/havetitlemovewidget.h"
+#include "ui/havetitlemovewidgettitle.h"
 #include "ui/modalseam.h"
 #include "ui/mylineedit.h"
 #include "ui/paramcorlor.h"
@@ -66,6 +73,7 @@ private slots:
     void navigationShowsPagesAndAddAddsOnlyOnFirst_data();
     void navigationShowsPagesAndAddAddsOnlyOnFirst();
     void storesRearAndTruncatedAndShowsThemWhenReopened();
+    void framedWindowStoresChoiceAndTakesBackdropAlong();
     void confirmWithoutClickKeepsStoredValues();
     void addedRowsLeaveFeatureFileUntouched();
     void colourCellTakesOnlyAChangedChoice();
@@ -76,6 +84,15 @@ private slots:
     void storedFlagWithoutButtonChecksNothing();
 
 private:
+    // A failed check inside a modal loop returns before the closing click; this ends the
+    // loop anyway so the failure is reported instead of hanging.
+    void closeModalOnFailure()
+    {
+        QTimer::singleShot(10000, this, []() {
+            if (QWidget *pModal = QApplication::activeModalWidget())
+                pModal->close();
+        });
+    }
     // The records of the category property file on disk, "name|value|isFilter|description".
     QStringList storedRecords() const;
     void writeConfig(const QByteArray &properties);
@@ -221,6 +238,59 @@ void tst_paramdlg::storesRearAndTruncatedAndShowsThemWhenReopened()
     QCOMPARE(checkedId(reopened.filterPage()->poseGroup()), 2);
     QCOMPARE(checkedId(reopened.filterPage()->truncatedGroup()), 1);
     QCOMPARE(checkedId(reopened.filterPage()->difficultGroup()), 0);
+}
+
+void tst_paramdlg::framedWindowStoresChoiceAndTakesBackdropAlong()
+{
+    QWidget owner;
+    QPointer<haveTitleMoveWidget> pFrame;
+    QPointer<aboutBackWidget> pBackdrop;
+    QPointer<paramDlg> pDialog;
+    bool bChecked = false;
+    // Runs inside the framed window's modal loop: the operator's clicks.
+    QTimer::singleShot(0, this, [&]() {
+        pFrame = qobject_cast<haveTitleMoveWidget *>(QApplication::activeModalWidget());
+        QVERIFY(pFrame);
+        pDialog = pFrame->findChild<paramDlg *>();
+        QVERIFY(pDialog);
+        pBackdrop = pFrame->backdrop();
+        QVERIFY(pBackdrop && pBackdrop->isVisible());
+        QCOMPARE(pFrame->titleBar()->titleLabel()->text(), QStringLiteral("    参数维护"));
+        QCOMPARE(pFrame->size(), QSize(1000, 600));
+        QTableWidget *pNav = pDialog->navigationTable();
+        QTest::mouseClick(pNav->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          pNav->visualItemRect(pNav->item(2, 0)).center());
+        QVERIFY(!pDialog->addButton()->isVisible());
+        QTest::mouseClick(pDialog->filterPage()->poseGroup()->button(2), Qt::LeftButton);
+        QTest::mouseClick(pDialog->filterPage()->truncatedGroup()->button(1), Qt::LeftButton);
+        bChecked = true;
+        QTest::mouseClick(pDialog->okButton(), Qt::LeftButton);
+    });
+    closeModalOnFailure();
+    paramDlg::runFramed(&owner);
+    QVERIFY(bChecked);
+    QVERIFY(pFrame.isNull());
+    QVERIFY(pBackdrop.isNull());
+    QVERIFY(pDialog.isNull());
+    QCOMPARE(gCategoryPropertyXml->valueByName(QStringLiteral("pose")), QStringLiteral("Rear"));
+    QCOMPARE(gCategoryPropertyXml->valueByName(QStringLiteral("truncated")), QStringLiteral("1"));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.at(0).strText, QStringLiteral("参数设置成功"));
+
+    // Closing through the title bar stores nothing.
+    QTimer::singleShot(0, this, [&]() {
+        auto *pOpen = qobject_cast<haveTitleMoveWidget *>(QApplication::activeModalWidget());
+        QVERIFY(pOpen);
+        auto *pOpenDialog = pOpen->findChild<paramDlg *>();
+        QCOMPARE(pOpenDialog->filterPage()->poseGroup()->checkedId(), 2);
+        QCOMPARE(pOpenDialog->filterPage()->truncatedGroup()->checkedId(), 1);
+        QTest::mouseClick(pOpenDialog->filterPage()->poseGroup()->button(3), Qt::LeftButton);
+        QTest::mouseClick(pOpen->titleBar()->closeButton(), Qt::LeftButton);
+    });
+    closeModalOnFailure();
+    paramDlg::runFramed(&owner);
+    QCOMPARE(gCategoryPropertyXml->valueByName(QStringLiteral("pose")), QStringLiteral("Rear"));
+    QCOMPARE(m_messages.size(), 1);
 }
 
 void tst_paramdlg::confirmWithoutClickKeepsStoredValues()
