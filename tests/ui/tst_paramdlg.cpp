@@ -52,6 +52,22 @@ const QByteArray kFeatures = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                              "    <item name=\"行人\" tag=\"person\" color=\"#0000FF\" isDisplay=\"true\" isFilter=\"false\" filterarea=\"10*10\"/>\n"
                              "</feature>\n";
 
+// A failed check inside a modal loop returns before the closing click; this guard ends the
+// loop anyway so the failure is reported instead of hanging. It lives for one modal run.
+struct ModalGuard
+{
+    ModalGuard()
+    {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, []() {
+            if (QWidget *pModal = QApplication::activeModalWidget())
+                pModal->close();
+        });
+        timer.start(10000);
+    }
+    QTimer timer;
+};
+
 struct Message
 {
     modalSeam::MessageKind kind;
@@ -84,15 +100,6 @@ private slots:
     void storedFlagWithoutButtonChecksNothing();
 
 private:
-    // A failed check inside a modal loop returns before the closing click; this ends the
-    // loop anyway so the failure is reported instead of hanging.
-    void closeModalOnFailure()
-    {
-        QTimer::singleShot(10000, this, []() {
-            if (QWidget *pModal = QApplication::activeModalWidget())
-                pModal->close();
-        });
-    }
     // The records of the category property file on disk, "name|value|isFilter|description".
     QStringList storedRecords() const;
     void writeConfig(const QByteArray &properties);
@@ -266,8 +273,10 @@ void tst_paramdlg::framedWindowStoresChoiceAndTakesBackdropAlong()
         bChecked = true;
         QTest::mouseClick(pDialog->okButton(), Qt::LeftButton);
     });
-    closeModalOnFailure();
-    paramDlg::runFramed(&owner);
+    {
+        ModalGuard guard;
+        paramDlg::runFramed(&owner);
+    }
     QVERIFY(bChecked);
     QVERIFY(pFrame.isNull());
     QVERIFY(pBackdrop.isNull());
@@ -287,8 +296,10 @@ void tst_paramdlg::framedWindowStoresChoiceAndTakesBackdropAlong()
         QTest::mouseClick(pOpenDialog->filterPage()->poseGroup()->button(3), Qt::LeftButton);
         QTest::mouseClick(pOpen->titleBar()->closeButton(), Qt::LeftButton);
     });
-    closeModalOnFailure();
-    paramDlg::runFramed(&owner);
+    {
+        ModalGuard guard;
+        paramDlg::runFramed(&owner);
+    }
     QCOMPARE(gCategoryPropertyXml->valueByName(QStringLiteral("pose")), QStringLiteral("Rear"));
     QCOMPARE(m_messages.size(), 1);
 }
