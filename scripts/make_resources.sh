@@ -148,10 +148,10 @@ save "$tmp/btnCloseHover.png" "$img/btnCloseHover.png"
 on_round "$tmp/x16w.png" '#A8322D' 3 "$tmp/btnCloseDown.png"
 save "$tmp/btnCloseDown.png" "$img/btnCloseDown.png"
 
-# Message box background (342 x 172): a light title strip over a white body.
-convert -size 342x172 xc:white -fill '#EAF3FB' -stroke none -draw "rectangle 0,0 341,39" \
-  -fill "$BLUE" -draw "rectangle 0,39 341,40" \
-  -fill none -stroke "$GREY" -strokewidth 1 -draw "rectangle 0.5,0.5 341.5,171.5" "$tmp/infoMessageBox.png"
+# Message box background (342 x 172): a white body with a blue top edge, independent of where
+# each dialog's layout puts its title.
+convert -size 342x172 xc:white -fill none -stroke "$GREY" -strokewidth 1 -draw "rectangle 0.5,0.5 341.5,171.5" \
+  -fill "$BLUE" -stroke none -draw "rectangle 0,0 341,3" "$tmp/infoMessageBox.png"
 save "$tmp/infoMessageBox.png" "$img/infoMessageBox.png"
 
 # Logo (26 x 25 for the title bars, 64 x 64 for the window icon): a box with corner marks.

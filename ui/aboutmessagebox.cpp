@@ -15,6 +15,8 @@ AboutMessageBox::AboutMessageBox(QWidget *pParent)
 
     auto *pTitleRow = new QHBoxLayout;
     m_pTitleLabel->setText(QStringLiteral("   rozo"));
+    // Keeps the title off the top edge: the wrapped message label would otherwise take the height.
+    m_pTitleLabel->setMinimumHeight(36);
     pTitleRow->addWidget(m_pTitleLabel);
     pTitleRow->addStretch();
     m_pCloseButton = new QPushButton(this);
