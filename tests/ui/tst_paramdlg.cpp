@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDomDocument>
@@ -19,6 +18,7 @@
 
 #include "config/initcategorypropertyxml.h"
 #include "core/stores.h"
+#include "tests/support/modaldriver.h"
 #include "tests/support/testsandbox.h"
 #include "ui/aboutbackwidget.h"
 #include "ui/featureoperatorbtn.h"
@@ -51,22 +51,6 @@ const QByteArray kFeatures = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                              "    <item name=\"汽车\" tag=\"car\" color=\"#00FF00\" isDisplay=\"true\" isFilter=\"false\" filterarea=\"30*30\"/>\n"
                              "    <item name=\"行人\" tag=\"person\" color=\"#0000FF\" isDisplay=\"true\" isFilter=\"false\" filterarea=\"10*10\"/>\n"
                              "</feature>\n";
-
-// A failed check inside a modal loop returns before the closing click; this guard ends the
-// loop anyway so the failure is reported instead of hanging. It lives for one modal run.
-struct ModalGuard
-{
-    ModalGuard()
-    {
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, []() {
-            if (QWidget *pModal = QApplication::activeModalWidget())
-                pModal->close();
-        });
-        timer.start(10000);
-    }
-    QTimer timer;
-};
 
 struct Message
 {
@@ -255,8 +239,8 @@ void tst_paramdlg::framedWindowStoresChoiceAndTakesBackdropAlong()
     QPointer<paramDlg> pDialog;
     bool bChecked = false;
     // Runs inside the framed window's modal loop: the operator's clicks.
-    QTimer::singleShot(0, this, [&]() {
-        pFrame = qobject_cast<haveTitleMoveWidget *>(QApplication::activeModalWidget());
+    onNextModal([&](QWidget *pModal) {
+        pFrame = qobject_cast<haveTitleMoveWidget *>(pModal);
         QVERIFY(pFrame);
         pDialog = pFrame->findChild<paramDlg *>();
         QVERIFY(pDialog);
@@ -273,10 +257,7 @@ void tst_paramdlg::framedWindowStoresChoiceAndTakesBackdropAlong()
         bChecked = true;
         QTest::mouseClick(pDialog->okButton(), Qt::LeftButton);
     });
-    {
-        ModalGuard guard;
-        paramDlg::runFramed(&owner);
-    }
+    paramDlg::runFramed(&owner);
     QVERIFY(bChecked);
     QVERIFY(pFrame.isNull());
     QVERIFY(pBackdrop.isNull());
@@ -287,8 +268,8 @@ void tst_paramdlg::framedWindowStoresChoiceAndTakesBackdropAlong()
     QCOMPARE(m_messages.at(0).strText, QStringLiteral("参数设置成功"));
 
     // Closing through the title bar stores nothing.
-    QTimer::singleShot(0, this, [&]() {
-        auto *pOpen = qobject_cast<haveTitleMoveWidget *>(QApplication::activeModalWidget());
+    onNextModal([&](QWidget *pModal) {
+        auto *pOpen = qobject_cast<haveTitleMoveWidget *>(pModal);
         QVERIFY(pOpen);
         auto *pOpenDialog = pOpen->findChild<paramDlg *>();
         QCOMPARE(pOpenDialog->filterPage()->poseGroup()->checkedId(), 2);
@@ -296,10 +277,7 @@ void tst_paramdlg::framedWindowStoresChoiceAndTakesBackdropAlong()
         QTest::mouseClick(pOpenDialog->filterPage()->poseGroup()->button(3), Qt::LeftButton);
         QTest::mouseClick(pOpen->titleBar()->closeButton(), Qt::LeftButton);
     });
-    {
-        ModalGuard guard;
-        paramDlg::runFramed(&owner);
-    }
+    paramDlg::runFramed(&owner);
     QCOMPARE(gCategoryPropertyXml->valueByName(QStringLiteral("pose")), QStringLiteral("Rear"));
     QCOMPARE(m_messages.size(), 1);
 }

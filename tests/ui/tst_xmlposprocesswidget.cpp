@@ -72,8 +72,6 @@ void tst_xmlposprocesswidget::init()
     m_pSandbox = std::make_unique<TestSandbox>();
     QVERIFY(m_pSandbox->isValid());
     resetStoresForTest();
-    if (!gSignPictureXml)
-        gSignPictureXml = new initSignPictureXml;
     m_messages.clear();
     modalSeam::instance().reset();
     modalSeam::instance().messageHook = [this](modalSeam::MessageKind kind, const QString &strText) {
