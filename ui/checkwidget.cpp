@@ -1,5 +1,6 @@
 #include "ui/checkwidget.h"
 
+#include <QCheckBox>
 #include <QDebug>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSpacerItem>
 #include <QTableWidget>
@@ -20,13 +22,11 @@
 #include "core/commonfunc.h"
 #include "ui/commonwidgetfunc.h"
 #include "ui/modalseam.h"
-#include "ui/widgetfactory.h"
 #include "ui/pictureunitwidget.h"
 #include "ui/thumbnailloader.h"
+#include "ui/widgetfactory.h"
 
 namespace {
-// Cells built per pass of the event loop once the visible rows stand.
-const int kCellsPerPass = 64;
 const int kRowHeight = 150;
 }
 
@@ -99,15 +99,14 @@ checkWidget::checkWidget(QWidget *parent)
     pLayout->addWidget(pPathRow);
     pLayout->addWidget(m_pTable);
 
-    m_pBuildTimer = new QTimer(this);
-    m_pBuildTimer->setSingleShot(true);
-    m_pBuildTimer->setInterval(0);
-    connect(m_pBuildTimer, &QTimer::timeout, this, &checkWidget::buildMoreCells);
+    m_pLoader = new thumbnailLoader(this);
+    connect(m_pLoader, &thumbnailLoader::thumbnailReady, this, &checkWidget::onThumbnailReady, Qt::QueuedConnection);
+    connect(m_pTable->verticalScrollBar(), &QScrollBar::valueChanged, this, &checkWidget::updateLiveRows);
 }
 
 checkWidget::~checkWidget()
 {
-    stopLoader();
+    m_pLoader->stop();
 }
 
 QString checkWidget::pathText() const
@@ -198,97 +197,122 @@ QSize checkWidget::thumbnailSize() const
     return QSize(iWidth - 6, 120);
 }
 
-void checkWidget::stopLoader()
-{
-    m_pBuildTimer->stop();
-    if (!m_pLoader)
-        return;
-    m_pLoader->requestInterruption();
-    m_pLoader->wait();
-    delete m_pLoader;
-    m_pLoader = nullptr;
-}
-
 void checkWidget::fillTable()
 {
-    stopLoader();
     ++m_iGeneration;
-    m_pendingImages.clear();
+    m_pLoader->setRequests(m_iGeneration, {}, thumbnailSize());
 
     m_cellNames.clear();
     for (const QString &strName : qAsConst(m_files)) {
         if (strName.contains(QLatin1Char('_')))
             m_cellNames.append(strName);
     }
+    m_strCellFolder = pathText();
     m_iCellCount = m_cellNames.size();
     m_iRows = (m_iCellCount + m_iColumns - 1) / m_iColumns;
-    m_iBuiltCells = 0;
-    m_iLoadedThumbnails = 0;
+    m_checked = QVector<bool>(m_iCellCount, false);
+    m_unreadable.clear();
 
     m_pTable->clear();
     m_pTable->setRowCount(0);
+    m_iFirstLive = -1;
+    m_iLastLive = -1;
     m_pTable->setRowCount(m_iRows);
     m_pTable->scrollToTop();
-
-    const QString strFolder = pathText();
-    QStringList paths;
-    paths.reserve(m_iCellCount);
-    for (const QString &strName : qAsConst(m_cellNames))
-        paths.append(strFolder + QLatin1Char('/') + strName);
-
-    // The rows on screen come at once; the others follow a pass at a time, so the window
-    // paints and answers while a large folder is still being laid out.
-    const int iVisibleRows = m_pTable->viewport()->height() / kRowHeight + 2;
-    buildCells(iVisibleRows * m_iColumns);
-
-    if (m_iCellCount == 0) {
-        emit cellsBuilt();
+    updateLiveRows();
+    if (m_iCellCount == 0)
         emit thumbnailsLoaded();
-        return;
-    }
-    m_pLoader = new thumbnailLoader(m_iGeneration, paths, thumbnailSize());
-    connect(m_pLoader, &thumbnailLoader::thumbnailReady, this, &checkWidget::onThumbnailReady,
-            Qt::QueuedConnection);
-    m_pLoader->start(QThread::LowPriority);
 }
 
-void checkWidget::buildCells(int iCount)
+void checkWidget::makeCell(int iIndex)
 {
-    const QString strFolder = pathText();
-    const int iEnd = qMin(m_iCellCount, m_iBuiltCells + iCount);
-    for (int k = m_iBuiltCells; k < iEnd; ++k) {
-        auto *pCell = new pictureUnitWidget(strFolder, m_cellNames.at(k), this);
-        m_pTable->setCellWidget(k / m_iColumns, k % m_iColumns, pCell);
-        const auto pending = m_pendingImages.find(k);
-        if (pending != m_pendingImages.end()) {
-            pCell->setImage(pending.value());
-            m_pendingImages.erase(pending);
+    auto *pCell = new pictureUnitWidget(m_strCellFolder, m_cellNames.at(iIndex), this);
+    pCell->setChecked(m_checked.at(iIndex));
+    const int iGeneration = m_iGeneration;
+    connect(pCell->checkBox(), &QCheckBox::toggled, this, [this, iIndex, iGeneration](bool bChecked) {
+        if (iGeneration == m_iGeneration && iIndex < m_checked.size())
+            m_checked[iIndex] = bChecked;
+    });
+    m_pTable->setCellWidget(iIndex / m_iColumns, iIndex % m_iColumns, pCell);
+}
+
+void checkWidget::updateLiveRows()
+{
+    int iFirst = -1;
+    int iLast = -1;
+    if (m_iRows > 0) {
+        const int iTop = qMax(m_pTable->rowAt(0), 0);
+        int iBottom = m_pTable->rowAt(m_pTable->viewport()->height() - 1);
+        if (iBottom < 0)
+            iBottom = m_iRows - 1;
+        iFirst = qMax(iTop - 2, 0);
+        iLast = qMin(iBottom + 2, m_iRows - 1);
+    }
+    if (iFirst == m_iFirstLive && iLast == m_iLastLive)
+        return;
+
+    // Rows that leave the window give up their cells; their ticks stay in m_checked.
+    if (m_iFirstLive >= 0) {
+        for (int iRow = m_iFirstLive; iRow <= m_iLastLive; ++iRow) {
+            if (iRow >= iFirst && iRow <= iLast)
+                continue;
+            for (int iColumn = 0; iColumn < m_iColumns; ++iColumn)
+                m_pTable->removeCellWidget(iRow, iColumn);
         }
     }
-    m_iBuiltCells = qMax(m_iBuiltCells, iEnd);
-    if (m_iBuiltCells < m_iCellCount)
-        m_pBuildTimer->start();
-    else if (m_iCellCount > 0)
-        emit cellsBuilt();
+    for (int iRow = iFirst; iRow >= 0 && iRow <= iLast; ++iRow) {
+        if (m_iFirstLive >= 0 && iRow >= m_iFirstLive && iRow <= m_iLastLive)
+            continue;
+        for (int iColumn = 0; iColumn < m_iColumns; ++iColumn) {
+            const int iIndex = iRow * m_iColumns + iColumn;
+            if (iIndex < m_iCellCount)
+                makeCell(iIndex);
+        }
+    }
+    m_iFirstLive = iFirst;
+    m_iLastLive = iLast;
+    requestThumbnails();
 }
 
-void checkWidget::buildMoreCells()
+void checkWidget::requestThumbnails()
 {
-    buildCells(kCellsPerPass);
+    QVector<thumbnailLoader::Request> requests;
+    if (m_iFirstLive >= 0) {
+        const int iEnd = qMin(m_iCellCount, (m_iLastLive + 1) * m_iColumns);
+        for (int iIndex = m_iFirstLive * m_iColumns; iIndex < iEnd; ++iIndex) {
+            const pictureUnitWidget *pCell = cellAt(iIndex);
+            if (pCell && !pCell->hasPicture() && !m_unreadable.contains(iIndex))
+                requests.append({iIndex, m_strCellFolder + QLatin1Char('/') + m_cellNames.at(iIndex)});
+        }
+    }
+    m_pLoader->setRequests(m_iGeneration, requests, thumbnailSize());
+}
+
+bool checkWidget::isLoadingThumbnails() const
+{
+    if (m_iFirstLive < 0)
+        return false;
+    const int iEnd = qMin(m_iCellCount, (m_iLastLive + 1) * m_iColumns);
+    for (int iIndex = m_iFirstLive * m_iColumns; iIndex < iEnd; ++iIndex) {
+        const pictureUnitWidget *pCell = cellAt(iIndex);
+        if (pCell && !pCell->hasPicture() && !m_unreadable.contains(iIndex))
+            return true;
+    }
+    return false;
 }
 
 void checkWidget::onThumbnailReady(int iGeneration, int iIndex, const QImage &image)
 {
     if (iGeneration != m_iGeneration)
         return;
-    ++m_iLoadedThumbnails;
-    if (!image.isNull()) {
-        if (pictureUnitWidget *pCell = cellAt(iIndex))
-            pCell->setImage(image);
-        else
-            m_pendingImages.insert(iIndex, image);
-    }
-    if (m_iLoadedThumbnails == m_iCellCount)
+    pictureUnitWidget *pCell = cellAt(iIndex);
+    if (!pCell)
+        return;
+    if (image.isNull())
+        m_unreadable.insert(iIndex);
+    else if (!pCell->hasPicture())
+        pCell->setImage(image);
+    if (!isLoadingThumbnails())
         emit thumbnailsLoaded();
 }
 
@@ -297,14 +321,13 @@ void checkWidget::onConfirmClicked()
     QList<PictureInfo *> pictures;
     QSet<QString> made;
     for (int k = 0; k < m_iCellCount; ++k) {
-        const pictureUnitWidget *pCell = cellAt(k);
-        if (!pCell || !pCell->isChecked())
+        if (!m_checked.at(k))
             continue;
-        const QString strName = sourceName(pCell->name());
+        const QString strName = sourceName(m_cellNames.at(k));
         if (made.contains(strName))
             continue;
         made.insert(strName);
-        const QString strFolder = sourceFolder(pCell->folder(), strName);
+        const QString strFolder = sourceFolder(m_strCellFolder, strName);
         auto *pInfo = new PictureInfo;
         pInfo->strPicName = strName;
         pInfo->strXmlName = strName.left(strName.size() - 4) + QStringLiteral(".xml");
@@ -319,6 +342,18 @@ void checkWidget::onConfirmClicked()
     else
         qDeleteAll(pictures);
     accept();
+}
+
+void checkWidget::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    updateLiveRows();
+}
+
+void checkWidget::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    updateLiveRows();
 }
 
 void checkWidget::reject()

@@ -1,26 +1,30 @@
 #pragma once
 
 #include <QDialog>
-#include <QHash>
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include "core/pictureinfo.h"
 
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QResizeEvent;
+class QShowEvent;
 class QTextEdit;
-class QTimer;
 class pictureUnitWidget;
 class thumbnailLoader;
 
 // The crop check window: shows the cut-out pictures of one crop category folder in a grid
 // of eight columns, lets the operator tick the wrong ones and sends their source pictures
-// back as error-marked picture list records. Cells are built a few rows at a time and the
-// thumbnails decoded on a worker, so a folder of thousands of crops opens without a stall.
+// back as error-marked picture list records. Only the rows on screen (and two on either
+// side) hold cell widgets, and their thumbnails are decoded on a worker at cell size; the
+// ticks live in the window, so a folder of thousands of crops opens and scrolls without a
+// stall and without keeping thousands of pictures in memory.
 class checkWidget : public QDialog
 {
     Q_OBJECT
@@ -38,10 +42,14 @@ public:
     QPushButton *closeButton() const { return m_pCloseBtn; }
     QLabel *titleLabel() const { return m_pTitleLabel; }
     QLabel *statusLabel() const { return m_pStatusLabel; }
-    // The cell of position k (row k / 8, column k % 8), or none when not built yet.
+    // The cell of position k (row k / 8, column k % 8) while its row holds widgets, else none.
     pictureUnitWidget *cellAt(int iIndex) const;
-    bool isFillingCells() const { return m_iBuiltCells < m_iCellCount; }
-    bool isLoadingThumbnails() const { return m_iLoadedThumbnails < m_iCellCount; }
+    bool isChecked(int iIndex) const { return iIndex >= 0 && iIndex < m_checked.size() && m_checked.at(iIndex); }
+    // Rows that hold cell widgets now; -1 and -1 when none does.
+    int firstLiveRow() const { return m_iFirstLive; }
+    int lastLiveRow() const { return m_iLastLive; }
+    // Some cell on screen still waits for its thumbnail.
+    bool isLoadingThumbnails() const;
 
     // Source picture name of a crop name: p_3.jpg gives p.jpg, a_b_12.jpg gives a_b.jpg.
     static QString sourceName(const QString &strCropName);
@@ -50,8 +58,7 @@ public:
 
 signals:
     void errorPictureMsg(QList<PictureInfo *> pictures);
-    // Every cell of the current folder exists / every thumbnail has arrived.
-    void cellsBuilt();
+    // Every cell on screen shows its thumbnail (or is known to be unreadable).
     void thumbnailsLoaded();
 
 public slots:
@@ -63,18 +70,21 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     // Ignored while the folder search runs, as the buttons are.
     void reject() override;
 
 private slots:
     void onThumbnailReady(int iGeneration, int iIndex, const QImage &image);
-    void buildMoreCells();
+    // Gives cell widgets to the rows on screen and takes them from the others.
+    void updateLiveRows();
 
 private:
     void setButtonsEnabled(bool bEnabled);
     void fillTable();
-    void buildCells(int iCount);
-    void stopLoader();
+    void makeCell(int iIndex);
+    void requestThumbnails();
     QSize thumbnailSize() const;
 
     QPushButton *m_pCloseBtn;
@@ -92,13 +102,15 @@ private:
     bool m_bDragging = false;
     QLabel *m_pTitleLabel;
 
-    // Names of the cells in cell order, their thumbnails not yet placed, the loader.
+    // The cells of the current folder: names, folder and ticks in cell order; the crops
+    // that could not be read; the live rows and the thumbnail worker.
     QStringList m_cellNames;
-    QHash<int, QImage> m_pendingImages;
-    thumbnailLoader *m_pLoader = nullptr;
-    QTimer *m_pBuildTimer;
-    bool m_bSearching = false;
+    QString m_strCellFolder;
+    QVector<bool> m_checked;
+    QSet<int> m_unreadable;
+    int m_iFirstLive = -1;
+    int m_iLastLive = -1;
+    thumbnailLoader *m_pLoader;
     int m_iGeneration = 0;
-    int m_iBuiltCells = 0;
-    int m_iLoadedThumbnails = 0;
+    bool m_bSearching = false;
 };

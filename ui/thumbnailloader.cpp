@@ -2,13 +2,41 @@
 
 #include <QDebug>
 #include <QImageReader>
+#include <QMutexLocker>
 
-thumbnailLoader::thumbnailLoader(int iGeneration, const QStringList &paths, const QSize &maxSize, QObject *parent)
+thumbnailLoader::thumbnailLoader(QObject *parent)
     : QThread(parent)
-    , m_iGeneration(iGeneration)
-    , m_paths(paths)
-    , m_maxSize(maxSize)
 {
+}
+
+thumbnailLoader::~thumbnailLoader()
+{
+    stop();
+}
+
+void thumbnailLoader::setRequests(int iGeneration, const QVector<Request> &requests, const QSize &maxSize)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_iGeneration = iGeneration;
+        m_requests = requests;
+        m_maxSize = maxSize;
+        m_bStop = false;
+    }
+    m_wake.wakeAll();
+    if (!isRunning())
+        start(QThread::LowPriority);
+}
+
+void thumbnailLoader::stop()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_bStop = true;
+        m_requests.clear();
+    }
+    m_wake.wakeAll();
+    wait();
 }
 
 QImage thumbnailLoader::readThumbnail(const QString &strPath, const QSize &maxSize)
@@ -27,9 +55,20 @@ QImage thumbnailLoader::readThumbnail(const QString &strPath, const QSize &maxSi
 
 void thumbnailLoader::run()
 {
-    for (int i = 0; i < m_paths.size(); ++i) {
-        if (isInterruptionRequested())
-            return;
-        emit thumbnailReady(m_iGeneration, i, readThumbnail(m_paths.at(i), m_maxSize));
+    forever {
+        Request request;
+        int iGeneration = 0;
+        QSize maxSize;
+        {
+            QMutexLocker lock(&m_mutex);
+            while (m_requests.isEmpty() && !m_bStop)
+                m_wake.wait(&m_mutex);
+            if (m_bStop)
+                return;
+            request = m_requests.takeFirst();
+            iGeneration = m_iGeneration;
+            maxSize = m_maxSize;
+        }
+        emit thumbnailReady(iGeneration, request.first, readThumbnail(request.second, maxSize));
     }
 }

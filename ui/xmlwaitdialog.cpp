@@ -1,7 +1,6 @@
 #include "ui/xmlwaitdialog.h"
 
 #include <QDebug>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,15 +60,9 @@ QString xmlWaitDialog::progressText() const
     return m_pProgressLabel->text();
 }
 
-void xmlWaitDialog::onProgress(int iDone, int iTotal, const QString &strCurrent)
+void xmlWaitDialog::onProgress(int iDone, int iTotal)
 {
-    QString strText = QStringLiteral("%1/%2").arg(iDone).arg(iTotal);
-    if (!strCurrent.isEmpty()) {
-        const QFontMetrics metrics(m_pProgressLabel->font());
-        const int iRoom = m_pProgressLabel->width() - metrics.horizontalAdvance(strText + QStringLiteral("  "));
-        strText += QStringLiteral("  ") + metrics.elidedText(strCurrent, Qt::ElideMiddle, qMax(iRoom, 0));
-    }
-    m_pProgressLabel->setText(strText);
+    m_pProgressLabel->setText(QStringLiteral("%1/%2").arg(iDone).arg(iTotal));
 }
 
 void xmlWaitDialog::keyPressEvent(QKeyEvent *event)

@@ -21,8 +21,8 @@ public:
     QMovie *movie() const { return m_pMovie; }
 
 public slots:
-    // Worker progress: iDone of iTotal pictures handled, strCurrent the picture now in work.
-    void onProgress(int iDone, int iTotal, const QString &strCurrent = QString());
+    // Worker progress: iDone of iTotal pictures handled.
+    void onProgress(int iDone, int iTotal);
 
 protected:
     // Escape would close the dialog while the worker still runs; only the owner closes it.

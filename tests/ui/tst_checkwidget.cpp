@@ -49,7 +49,7 @@ private slots:
     void buttonsAreDisabledWhileSearching();
     void sourceOfCrop_data();
     void sourceOfCrop();
-    void largeFolderIsBuiltInPassesWithCellSizedThumbnails();
+    void largeFolderKeepsWidgetsOnlyForRowsOnScreen();
     void secondFolderReplacesFirstWhileLoading();
     void cellScalesPictureOnceNarrowerAndNeverBack();
     void dragByTitleMovesWindow();
@@ -95,17 +95,14 @@ void tst_checkwidget::choose(checkWidget &window, const QString &strFolder, bool
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
     QTest::mouseClick(window.browseButton(), Qt::LeftButton);
-    if (bWait) {
-        QTRY_VERIFY(!window.isFillingCells());
+    if (bWait)
         QTRY_VERIFY(!window.isLoadingThumbnails());
-    }
 }
 
 void tst_checkwidget::tick(checkWidget &window, int iIndex)
 {
     pictureUnitWidget *pCell = window.cellAt(iIndex);
     QVERIFY(pCell);
-    window.table()->scrollToItem(nullptr);
     QTest::mouseClick(pCell->checkBox(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QVERIFY(pCell->isChecked());
 }
@@ -359,49 +356,62 @@ void tst_checkwidget::sourceOfCrop()
     QCOMPARE(checkWidget::sourceFolder(strF + QStringLiteral("/crop/crop"), strSourceName), strF);
 }
 
-void tst_checkwidget::largeFolderIsBuiltInPassesWithCellSizedThumbnails()
+void tst_checkwidget::largeFolderKeepsWidgetsOnlyForRowsOnScreen()
 {
     const int iCount = 2000;
     const QString strCrop = m_pSandbox->filePath(QStringLiteral("F/crop/car"));
     QVERIFY(m_pSandbox->writeJpeg(strCrop + QStringLiteral("/big_1.jpg"), 1600, 900, Qt::red));
     QVERIFY(m_pSandbox->writeJpeg(strCrop + QStringLiteral("/tall_1.jpg"), 30, 600, Qt::blue));
-    QByteArray small;
-    {
-        QVERIFY(m_pSandbox->writeJpeg(strCrop + QStringLiteral("/p_0.jpg"), 48, 32));
-        small = m_pSandbox->readFile(strCrop + QStringLiteral("/p_0.jpg"));
-    }
+    QVERIFY(m_pSandbox->writeJpeg(strCrop + QStringLiteral("/p_0.jpg"), 48, 32));
+    const QByteArray small = m_pSandbox->readFile(strCrop + QStringLiteral("/p_0.jpg"));
     for (int i = 1; i < iCount - 2; ++i)
         QVERIFY(m_pSandbox->writeFile(strCrop + QStringLiteral("/p_%1.jpg").arg(i), small));
 
     checkWidget window;
-    QSignalSpy built(&window, &checkWidget::cellsBuilt);
-    QSignalSpy loaded(&window, &checkWidget::thumbnailsLoaded);
-    choose(window, strCrop, false);
+    QList<PictureInfo *> received;
+    connect(&window, &checkWidget::errorPictureMsg, this, [&](QList<PictureInfo *> pictures) { received = pictures; });
+    choose(window, strCrop);
     QCOMPARE(window.cellCount(), iCount);
     QCOMPARE(window.table()->rowCount(), iCount / 8);
-    // The click returns with the rows on screen built; the rest follow pass by pass.
-    QVERIFY(window.isFillingCells());
-    QVERIFY(window.cellAt(0));
+    // Only the rows on screen and two on either side hold cell widgets.
+    const int iShownRows = window.table()->viewport()->height() / 150 + 1;
+    QCOMPARE(window.firstLiveRow(), 0);
+    QVERIFY(window.lastLiveRow() >= iShownRows - 1);
+    QVERIFY(window.lastLiveRow() <= iShownRows + 2);
+    QCOMPARE(window.findChildren<pictureUnitWidget *>().size() <= (iShownRows + 3) * 8, true);
     QVERIFY(!window.cellAt(iCount - 1));
-    QVERIFY(built.wait(30000) || built.count() == 1);
-    QVERIFY(window.cellAt(iCount - 1));
-    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() == 1, 60000);
 
-    const QSize room(window.table()->columnWidth(0) - 6, 120);
-    for (int i = 0; i < iCount; ++i) {
-        const pictureUnitWidget *pCell = window.cellAt(i);
-        QVERIFY2(pCell && pCell->hasPicture(), qPrintable(QString::number(i)));
-        QVERIFY(pCell->picture().width() <= room.width());
-        QVERIFY(pCell->picture().height() <= room.height());
-    }
     // Large crops are decoded shrunk to the cell with their proportions; small ones keep their size.
+    const QSize room(window.table()->columnWidth(0) - 6, 120);
     const pictureUnitWidget *pBig = window.cellAt(0);
     QCOMPARE(pBig->name(), QStringLiteral("big_1.jpg"));
+    QVERIFY(pBig->picture().width() <= room.width());
+    QVERIFY(pBig->picture().height() <= room.height());
     QVERIFY(qAbs(pBig->picture().width() * 900 - pBig->picture().height() * 1600) <= 1600);
     QCOMPARE(window.cellAt(1)->picture().size(), QSize(48, 32));
+
+    // A tick survives its row leaving the screen and coming back.
+    tick(window, 9);
+    window.table()->scrollToBottom();
+    QTRY_VERIFY(!window.isLoadingThumbnails());
+    QVERIFY(!window.cellAt(9));
+    QVERIFY(window.isChecked(9));
+    QCOMPARE(window.lastLiveRow(), iCount / 8 - 1);
     const pictureUnitWidget *pTall = window.cellAt(iCount - 1);
+    QVERIFY(pTall);
     QCOMPARE(pTall->name(), QStringLiteral("tall_1.jpg"));
     QCOMPARE(pTall->picture().height(), 120);
+    tick(window, iCount - 1);
+    window.table()->scrollToTop();
+    QTRY_VERIFY(!window.isLoadingThumbnails());
+    QVERIFY(window.cellAt(9)->isChecked());
+    QVERIFY(window.cellAt(1)->hasPicture());
+
+    QTest::mouseClick(window.confirmButton(), Qt::LeftButton);
+    QCOMPARE(received.size(), 2);
+    QCOMPARE(received.at(0)->strPicName, QStringLiteral("p.jpg"));
+    QCOMPARE(received.at(1)->strPicName, QStringLiteral("tall.jpg"));
+    qDeleteAll(received);
 }
 
 void tst_checkwidget::secondFolderReplacesFirstWhileLoading()
@@ -415,7 +425,7 @@ void tst_checkwidget::secondFolderReplacesFirstWhileLoading()
 
     checkWidget window;
     choose(window, strFirst, false);
-    QVERIFY(window.isFillingCells() || window.isLoadingThumbnails());
+    QVERIFY(window.isLoadingThumbnails());
     choose(window, strSecond);
     QCOMPARE(window.cellCount(), 3);
     QCOMPARE(window.table()->rowCount(), 1);
