@@ -53,7 +53,7 @@ private:
     using Key = QPair<QString, QString>;
 
     void load();
-    const PictureLogInfo *firstMatch(const QString &strFolder, const QString &strName) const;
+    PictureLogInfo *firstMatch(const QString &strFolder, const QString &strName) const;
     void indexEntry(PictureLogInfo *pInfo);
     void unindexEntry(PictureLogInfo *pInfo);
     void rebuildIndex();

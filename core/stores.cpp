@@ -1,0 +1,38 @@
+#include "core/stores.h"
+
+#include "config/initcategorymergexml.h"
+#include "config/initcategorypropertyxml.h"
+#include "config/initfeaturepropertyxml.h"
+#include "config/initpicturelistxml.h"
+#include "config/initsystemconfigxml.h"
+
+void createStores()
+{
+    if (!gPictureListXml)
+        gPictureListXml = new initPictureListXml;
+    if (!gCategoryPropertyXml)
+        gCategoryPropertyXml = new initCategoryPropertyXml;
+    if (!gFeaturePropertyXml)
+        gFeaturePropertyXml = new initFeaturePropertyXml;
+    if (!gCategoryMergeXml)
+        gCategoryMergeXml = new initCategoryMergeXml;
+    // Annotation document (initSignPictureXml, gSignPictureXml) goes here, fifth.
+    if (!gSystemConfigXml)
+        gSystemConfigXml = new initSystemConfigXml;
+}
+
+void resetStoresForTest()
+{
+    delete gSystemConfigXml;
+    gSystemConfigXml = nullptr;
+    // Annotation document is deleted here as well.
+    delete gCategoryMergeXml;
+    gCategoryMergeXml = nullptr;
+    delete gFeaturePropertyXml;
+    gFeaturePropertyXml = nullptr;
+    delete gCategoryPropertyXml;
+    gCategoryPropertyXml = nullptr;
+    delete gPictureListXml;
+    gPictureListXml = nullptr;
+    createStores();
+}
