@@ -1,0 +1,87 @@
+#include "ui/havetitlemovewidget.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/aboutbackwidget.h"
+#include "ui/havetitlemovewidgettitle.h"
+#include "ui/widgetfactory.h"
+
+haveTitleMoveWidget::haveTitleMoveWidget(QWidget *pContent, bool bCloseBackdrop, QWidget *pParent)
+    : QDialog(pParent, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                           | Qt::WindowMaximizeButtonHint)
+    , m_pLayout(new QVBoxLayout(this))
+    , m_pTitle(new haveTitleMoveWidgetTitle(this))
+    , m_pBackWidget(nullptr)
+    , m_bCloseBackdrop(bCloseBackdrop)
+{
+    setObjectName(QStringLiteral("movewidget"));
+    setModal(true);
+
+    m_pLayout->setContentsMargins(0, 0, 0, 0);
+    m_pLayout->setSpacing(0);
+    m_pLayout->addWidget(m_pTitle);
+    if (pContent)
+        m_pLayout->addWidget(pContent, 1);
+
+    m_pBackWidget = new aboutBackWidget;
+    m_pBackWidget->show();
+
+    connect(m_pTitle->closeButton(), &QPushButton::clicked, this, &haveTitleMoveWidget::onCloseButton);
+}
+
+haveTitleMoveWidget::~haveTitleMoveWidget()
+{
+    delete m_pBackWidget;
+}
+
+void haveTitleMoveWidget::setTitle(const QString &strText)
+{
+    m_pTitle->titleLabel()->setText(QStringLiteral("    ") + strText);
+    m_pTitle->titleLabel()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void haveTitleMoveWidget::onCloseButton()
+{
+    if (m_bCloseBackdrop)
+        m_pBackWidget->close();
+    close();
+}
+
+void haveTitleMoveWidget::mousePressEvent(QMouseEvent *pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton) {
+        m_bDragging = true;
+        const QPoint offset = pEvent->globalPos() - pos();
+        m_iDragX = offset.x();
+        m_iDragY = offset.y();
+        pEvent->accept();
+        return;
+    }
+    QDialog::mousePressEvent(pEvent);
+}
+
+void haveTitleMoveWidget::mouseMoveEvent(QMouseEvent *pEvent)
+{
+    // Only a move over the title bar drags, so a press on the content cannot drag the window
+    // by its lower part.
+    if (m_bDragging && pEvent->buttons() != Qt::NoButton && pEvent->pos().y() < m_pTitle->height() + 1) {
+        move(pEvent->globalPos() - QPoint(m_iDragX, m_iDragY));
+        pEvent->accept();
+        return;
+    }
+    QDialog::mouseMoveEvent(pEvent);
+}
+
+void haveTitleMoveWidget::mouseReleaseEvent(QMouseEvent *pEvent)
+{
+    m_bDragging = false;
+    QDialog::mouseReleaseEvent(pEvent);
+}
+
+void haveTitleMoveWidget::paintEvent(QPaintEvent *)
+{
+    widgetFactory::paintStyleBackground(this);
+}

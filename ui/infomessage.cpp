@@ -1,0 +1,51 @@
+#include "ui/infomessage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ui/widgetfactory.h"
+
+infoMessage::infoMessage(QWidget *pParent)
+    : messageDialog(pParent)
+{
+    auto *pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins((m_iWidth - 332) / 2, 0, (m_iWidth - 332) / 2, 10);
+    pLayout->setSpacing(0);
+
+    auto *pTitleStrip = new QWidget(this);
+    pTitleStrip->setFixedSize(332, 40);
+    auto *pTitleLayout = new QHBoxLayout(pTitleStrip);
+    pTitleLayout->setContentsMargins(20, 0, 8, 0);
+    m_pTitleLabel->setText(QStringLiteral(" rozo"));
+    pTitleLayout->addWidget(m_pTitleLabel);
+    pTitleLayout->addStretch();
+    m_pCloseButton = new QPushButton(pTitleStrip);
+    m_pCloseButton->setObjectName(QStringLiteral("infoMessageCloseBtn"));
+    m_pCloseButton->setFixedSize(16, 16);
+    m_pCloseButton->setCursor(Qt::PointingHandCursor);
+    pTitleLayout->addWidget(m_pCloseButton);
+    pLayout->addWidget(pTitleStrip);
+
+    m_pMessageLabel->setFixedWidth(322);
+    pLayout->addWidget(m_pMessageLabel, 1, Qt::AlignHCenter);
+
+    auto *pButtonLayout = new QHBoxLayout;
+    pButtonLayout->addStretch();
+    m_pOkButton = widgetFactory::makeOkButton(QStringLiteral("确定"), this);
+    pButtonLayout->addWidget(m_pOkButton);
+    pButtonLayout->addStretch();
+    pLayout->addLayout(pButtonLayout);
+
+    connect(m_pCloseButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_pOkButton, &QPushButton::clicked, this, &QDialog::close);
+
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_pCloseTimer = new QTimer(this);
+    m_pCloseTimer->setSingleShot(true);
+    m_pCloseTimer->setInterval(kLifetimeMs);
+    connect(m_pCloseTimer, &QTimer::timeout, this, &QDialog::close);
+    m_pCloseTimer->start();
+}
