@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// The two sizes every coordinate conversion needs: the picture in pixels and the scene it
+// is shown in. Interactive commands take them from the data model (view size); the batch
+// path has no view, so there the scene is the picture itself and conversions are exact.
+struct SceneGeometry
+{
+    int iPicWidth = 0;
+    int iPicHeight = 0;
+    double dSceneWidth = 0.0;
+    double dSceneHeight = 0.0;
+
+    // Picture size and view size as the data model holds them now.
+    static SceneGeometry fromDataModel();
+    // A scene of the picture's own size: scene units are picture pixels.
+    static SceneGeometry pictureOnly(int iWidth, int iHeight);
+
+    // Scene units to picture pixels, truncated toward zero; 0 when a size is 0.
+    int sceneToPixelX(double dX) const;
+    int sceneToPixelY(double dY) const;
+    // Picture pixels to scene units; 0 when a size is 0.
+    double pixelToSceneX(int iX) const;
+    double pixelToSceneY(int iY) const;
+    // A value <= 0 becomes 1, then a value >= the picture size becomes size - 1.
+    void clampPixelX(int &iX) const;
+    void clampPixelY(int &iY) const;
+
+    // The integer part of a coordinate text ("12", "12.7", " 12 " give 12); a text that is no
+    // number gives 0. Values are bounded to +-1e9 so that sums and areas stay in range.
+    static int pixelValue(const QString &strText);
+    // A scene coordinate text as a number (no number: 0), bounded like pixelValue.
+    static double sceneValue(const QString &strText);
+};

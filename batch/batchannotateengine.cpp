@@ -1,0 +1,108 @@
+#include "batch/batchannotateengine.h"
+
+#include <QDebug>
+#include <QImage>
+#include <QImageReader>
+#include <QStringList>
+
+#include "batch/picoperate.h"
+#include "config/initpicturelistxml.h"
+#include "config/initsystemconfigxml.h"
+#include "core/commonfunc.h"
+#include "core/initdata.h"
+
+batchAnnotateEngine::batchAnnotateEngine(picOperate *pOperate)
+    : m_pOperate(pOperate ? pOperate : gPicOperate)
+{
+    if (!m_pOperate) {
+        m_pOwnOperate = new picOperate;
+        m_pOperate = m_pOwnOperate;
+    }
+}
+
+batchAnnotateEngine::~batchAnnotateEngine()
+{
+    delete m_pOwnOperate;
+}
+
+BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
+{
+    BatchAnnotateResult result;
+    for (int i = 0; i < pictures.size(); ++i) {
+        const PictureInfo &record = pictures.at(i);
+        const QString strSource = record.strPicPath + QLatin1Char('/') + record.strPicName;
+        auto reportProgress = [&]() {
+            if (m_progress)
+                m_progress(i + 1, pictures.size(), strSource);
+        };
+        if (record.bJournaled) {
+            ++result.iJournaled;
+            reportProgress();
+            continue;
+        }
+
+        QImageReader reader(strSource);
+        QImage picture;
+        if (!reader.read(&picture)) {
+            qDebug() << "signCreateAllThread cannot read picture, not filed:" << strSource << reader.errorString();
+            ++result.iUnreadable;
+            reportProgress();
+            continue;
+        }
+
+        const QString strTarget = m_pOperate->correctFolder();
+        const QString strNewName = m_pOperate->newPictureName();
+        gInitData->bJournaled = true;
+        gInitData->bErrorMarked = record.bErrorMarked;
+        gInitData->strPicPath = record.strPicPath;
+        gInitData->strPicName = record.strPicName;
+        gInitData->strXmlName = record.strXmlName;
+        gInitData->strResultPath = strTarget;
+        gInitData->strResultName = strNewName;
+
+        const QString strNewPath = strTarget + QLatin1Char('/') + strNewName;
+        // Journaled only once the copy is on disk, so a failed copy is retried next run.
+        if (!m_pOperate->copyPicture(strSource, strNewPath)) {
+            qDebug() << "signCreateAllThread copy failed, not journaled:" << strSource;
+            ++result.iCopyFailed;
+            gSystemConfigXml->saveSystemConfig();
+            reportProgress();
+            continue;
+        }
+        gPictureListXml->appendCurrentPicture();
+
+        const QString strSourceXml =
+            record.strXmlName.isEmpty() ? QString() : record.strPicPath + QLatin1Char('/') + record.strXmlName;
+        if (!m_pOperate->rewriteAnnotation(strSourceXml, strNewPath, picture.size()))
+            ++result.iBadAnnotation;
+        gSystemConfigXml->saveSystemConfig();
+        ++result.iFiled;
+        reportProgress();
+    }
+    return result;
+}
+
+bool batchAnnotateEngine::loadFolder(const QString &strPath, QList<PictureInfo> &records)
+{
+    const QStringList jpgs = gCommonFunc->listFiles(strPath, QStringLiteral("*.jpg"));
+    const QStringList xmls = gCommonFunc->listFiles(strPath, QStringLiteral("*.xml"));
+    if (jpgs.isEmpty())
+        return false;
+    records.clear();
+    for (const QString &strName : jpgs) {
+        PictureInfo record;
+        record.strPicName = strName;
+        const QString strXml = strName.left(qMax(0, strName.size() - 4)) + QStringLiteral(".xml");
+        record.strXmlName = xmls.contains(strXml) ? strXml : QString();
+        record.bJournaled = gPictureListXml->containsPicture(strPath, strName);
+        record.strPicPath = strPath;
+        record.bErrorMarked = false;
+        records.append(record);
+    }
+    return true;
+}
+
+QString batchAnnotateEngine::noPictureNotice()
+{
+    return QStringLiteral(" 所选路径下不存在jpg文件，请重新选择！");
+}

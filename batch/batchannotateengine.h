@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+#include "core/pictureinfo.h"
+
+class picOperate;
+
+// What one batch annotation run did.
+struct BatchAnnotateResult
+{
+    int iFiled = 0;          // pictures copied into today's 正确 folder and journaled
+    int iJournaled = 0;      // pictures skipped because they were journaled already
+    int iUnreadable = 0;     // pictures that could not be decoded (not filed)
+    int iCopyFailed = 0;     // pictures whose copy failed (not journaled)
+    int iBadAnnotation = 0;  // annotation files that could not be read or rewritten
+};
+
+// Batch annotation: accepts the annotation file of every picture of a list that is not
+// journaled yet as correct. Each picture is copied under a new name into today's 正确
+// folder, its annotation file is rewritten beside the copy (mode 0 rules, the scene being
+// the picture itself) and the pair is journaled; the counter is saved after each picture.
+// A picture that cannot be decoded is not filed; a missing size in the annotation file is
+// taken from the picture (depth "3"). The desktop worker (signCreateAllThread) and
+// vocdesk-batch both call run(). Needs the stores (createStores()).
+class batchAnnotateEngine
+{
+public:
+    using ProgressFunction = std::function<void(int iDone, int iTotal, const QString &strPicture)>;
+
+    // pOperate: the folder operations to use; nullptr uses gPicOperate or, without one, its own.
+    explicit batchAnnotateEngine(picOperate *pOperate = nullptr);
+    ~batchAnnotateEngine();
+
+    void setProgressFunction(ProgressFunction progress) { m_progress = std::move(progress); }
+    BatchAnnotateResult run(const QList<PictureInfo> &pictures);
+
+    // The picture list's folder rule: one record per readable "*.jpg" of the folder (letter
+    // case ignored), sorted by name; strXmlName set when <name without .jpg>.xml lies beside
+    // it (exact case); bJournaled from the journal. False, records unchanged, when the folder
+    // holds no jpg file.
+    static bool loadFolder(const QString &strPath, QList<PictureInfo> &records);
+    // The notice for a folder without jpg files (it starts with one blank).
+    static QString noPictureNotice();
+
+private:
+    picOperate *m_pOperate = nullptr;
+    picOperate *m_pOwnOperate = nullptr;
+    ProgressFunction m_progress;
+};

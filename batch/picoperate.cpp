@@ -1,0 +1,437 @@
+#include "batch/picoperate.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <memory>
+
+#include "annotation/initsignpicturexml.h"
+#include "annotation/processrules.h"
+#include "batch/pictruncate.h"
+#include "config/initfeaturepropertyxml.h"
+#include "config/initpicturelistxml.h"
+#include "config/initsystemconfigxml.h"
+#include "core/appclock.h"
+#include "core/appfolder.h"
+#include "core/initdata.h"
+
+picOperate *gPicOperate = nullptr;
+
+namespace {
+QString joined(const QString &strFolder, const QString &strName)
+{
+    return strFolder + QLatin1Char('/') + strName;
+}
+
+// The name without its last four characters (the ".jpg" extension).
+QString base(const QString &strName)
+{
+    return strName.left(qMax(0, strName.size() - 4));
+}
+
+QString xmlNameOf(const QString &strPictureName)
+{
+    return base(strPictureName) + QStringLiteral(".xml");
+}
+
+bool sameFile(const QString &strFirst, const QString &strSecond)
+{
+    if (strFirst == strSecond)
+        return true;
+    const QFileInfo first(strFirst);
+    const QFileInfo second(strSecond);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
+}
+
+QString tagByName(const QString &strName)
+{
+    return gFeaturePropertyXml ? gFeaturePropertyXml->tagByName(strName) : QString();
+}
+
+const picTruncate &cutter()
+{
+    static const picTruncate fallback;
+    return gPicTruncate ? *gPicTruncate : fallback;
+}
+}
+
+picOperate::picOperate(QObject *parent)
+    : QObject(parent)
+{
+    m_strIpDigits = ipDigitsFor(QNetworkInterface::allAddresses());
+    QList<InterfaceFacts> facts;
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &networkInterface : interfaces)
+        facts.append({networkInterface.flags(), networkInterface.hardwareAddress()});
+    m_strMacAddress = macAddressFor(facts);
+}
+
+picOperate::~picOperate() = default;
+
+QString picOperate::machineId() const
+{
+    return m_strMacAddress.isEmpty() ? m_strIpDigits : m_strMacAddress;
+}
+
+QString picOperate::ipDigitsFor(const QList<QHostAddress> &addresses)
+{
+    QString strAddress = QHostAddress(QHostAddress::LocalHost).toString();
+    for (const QHostAddress &address : addresses) {
+        if (address != QHostAddress(QHostAddress::LocalHost) && address.toIPv4Address() != 0) {
+            // Written from the IPv4 value, so an IPv4-mapped IPv6 address gives its dotted quad.
+            strAddress = QHostAddress(address.toIPv4Address()).toString();
+            break;
+        }
+    }
+    QString strDigits;
+    const QStringList parts = strAddress.split(QLatin1Char('.'));
+    for (const QString &strPart : parts)
+        strDigits += QStringLiteral("%1").arg(strPart.toInt(), 3, 10, QLatin1Char('0'));
+    return strDigits;
+}
+
+QString picOperate::macAddressFor(const QList<InterfaceFacts> &interfaces)
+{
+    for (const InterfaceFacts &facts : interfaces) {
+        if (facts.flags.testFlag(QNetworkInterface::IsUp) && facts.flags.testFlag(QNetworkInterface::IsRunning)
+            && !facts.flags.testFlag(QNetworkInterface::IsLoopBack)) {
+            QString strAddress = facts.hardwareAddress;
+            return strAddress.remove(QLatin1Char(':'));
+        }
+    }
+    return QString();
+}
+
+void picOperate::createObjectList(const QList<ObjectInfo> &boxes, int iPicWidth, int iPicHeight)
+{
+    gSignPictureXml->destInfo.width = QString::number(iPicWidth);
+    gSignPictureXml->destInfo.height = QString::number(iPicHeight);
+    gSignPictureXml->destInfo.depth = QStringLiteral("3");
+    for (const ObjectInfo &box : boxes)
+        gSignPictureXml->destInfo.objects.append(new ObjectInfo(box));
+}
+
+void picOperate::saveLabelledPicture()
+{
+    const QString strFolder = gInitData->strPicPath;
+    const QString strFile = gInitData->strPicName;
+    const QString strSource = joined(strFolder, strFile);
+    QString strResultFolder;
+    QString strResultName;
+    if (gPictureListXml->containsPicture(strFolder, strFile)) {
+        gPictureListXml->findNewLocation(strFolder, strFile, strResultFolder, strResultName);
+        createFolder(strResultFolder);
+        copyPicture(strSource, joined(strResultFolder, strResultName));
+    } else if (!gInitData->bErrorMarked) {
+        strResultFolder = labelResultFolder(gInitData->strXmlName);
+        strResultName = newPictureName();
+        copyPicture(strSource, joined(strResultFolder, strResultName));
+    } else {
+        // A picture sent back by the crop check keeps its place: its file is rewritten there.
+        strResultFolder = strFolder;
+        strResultName = strFile;
+    }
+    gSignPictureXml->destInfo.filePath = joined(strResultFolder, strResultName);
+    gInitData->strResultPath = strResultFolder;
+    gInitData->strResultName = strResultName;
+}
+
+void picOperate::chartletOperate()
+{
+    fileAway(false);
+}
+
+void picOperate::removeOperate()
+{
+    fileAway(true);
+}
+
+void picOperate::fileAway(bool bRemove)
+{
+    const QString strTarget = chartletRemoveFolder(bRemove);
+    const QString strFolder = gInitData->strPicPath;
+    const QString strFile = gInitData->strPicName;
+    const QString strXml = gInitData->strXmlName;
+    const bool bRecorded = gPictureListXml->containsPicture(strFolder, strFile);
+
+    // Copies, then deletes the source only when the copy is on disk; true when moved.
+    auto moveFile = [this](const QString &strFrom, const QString &strTo) {
+        if (!copyPicture(strFrom, strTo))
+            return false;
+        if (!sameFile(strFrom, strTo))
+            deletePicture(strFrom);
+        return true;
+    };
+    auto deleteIfPresent = [this](const QString &strPath) {
+        if (QFileInfo::exists(strPath))
+            deletePicture(strPath);
+    };
+
+    if (gInitData->bErrorMarked && !gInitData->bJournaled) {
+        if (moveFile(joined(strFolder, strFile), joined(strTarget, strFile)) && !strXml.isEmpty())
+            moveFile(joined(strFolder, strXml), joined(strTarget, strXml));
+        return;
+    }
+
+    if (gInitData->bErrorMarked || bRecorded) {
+        QString strResultFolder;
+        QString strResultName;
+        gPictureListXml->findNewLocation(strFolder, strFile, strResultFolder, strResultName);
+        if (strResultFolder.isEmpty() || strResultName.isEmpty()) {
+            qDebug() << "picOperate: no labelled copy recorded for" << joined(strFolder, strFile)
+                     << ", nothing moved";
+            return;
+        }
+        if (!moveFile(joined(strResultFolder, strResultName), joined(strTarget, strResultName))) {
+            qDebug() << "picOperate: the labelled copy was not moved, everything kept for"
+                     << joined(strFolder, strFile);
+            return;
+        }
+        const bool bAnnotation =
+            moveFile(joined(strResultFolder, xmlNameOf(strResultName)), joined(strTarget, xmlNameOf(strResultName)));
+        if (gInitData->bErrorMarked) {
+            QString strSourceFolder;
+            QString strSourceName;
+            gPictureListXml->findSourcePicture(strResultFolder, strResultName, strSourceFolder, strSourceName);
+            if (!strSourceFolder.isEmpty() && !strSourceName.isEmpty()) {
+                deleteIfPresent(joined(strSourceFolder, strSourceName));
+                if (bAnnotation)
+                    deleteIfPresent(joined(strSourceFolder, xmlNameOf(strSourceName)));
+            }
+        } else {
+            deleteIfPresent(joined(strFolder, strFile));
+            if (bAnnotation && !strXml.isEmpty())
+                deleteIfPresent(joined(strFolder, strXml));
+        }
+        gPictureListXml->removePicture(strFolder, strFile);
+        return;
+    }
+
+    const QString strNewName = newPictureName();
+    const QString strNewPath = joined(strTarget, strNewName);
+    const bool bPicture = moveFile(joined(strFolder, strFile), strNewPath);
+    gSystemConfigXml->saveSystemConfig();
+    if (!bPicture || strXml.isEmpty())
+        return;
+    const QString strSourceXml = joined(strFolder, strXml);
+    const QSize size = QImageReader(strNewPath).size();
+    if (rewriteAnnotation(strSourceXml, strNewPath, size)) {
+        deletePicture(strSourceXml);
+        return;
+    }
+    // Not rewritable (unreadable file or picture): carried over unchanged, so nothing is lost.
+    qDebug() << "picOperate: annotation file carried over unchanged" << strSourceXml;
+    moveFile(strSourceXml, joined(strTarget, xmlNameOf(strNewName)));
+}
+
+bool picOperate::rewriteAnnotation(const QString &strSourceXml, const QString &strPicturePath,
+                                   const QSize &pictureSize)
+{
+    initSignPictureXml *pDoc = gSignPictureXml;
+    pDoc->clearDestObject();
+    pDoc->destInfo.filePath.clear();
+    pDoc->destInfo.width.clear();
+    pDoc->destInfo.height.clear();
+    pDoc->destInfo.depth.clear();
+    const bool bRead = strSourceXml.isEmpty() || pDoc->loadSignXml(strSourceXml, initSignPictureXml::DestSlot);
+    if (!pictureSize.isValid() || pictureSize.isEmpty()) {
+        qDebug() << "picOperate: picture size unknown, annotation not rewritten" << strPicturePath;
+        return false;
+    }
+    if (pDoc->destInfo.width.isEmpty())
+        pDoc->destInfo.width = QString::number(pictureSize.width());
+    if (pDoc->destInfo.height.isEmpty())
+        pDoc->destInfo.height = QString::number(pictureSize.height());
+    if (pDoc->destInfo.depth.isEmpty())
+        pDoc->destInfo.depth = QStringLiteral("3");
+    const SceneGeometry geometry = SceneGeometry::pictureOnly(pictureSize.width(), pictureSize.height());
+    pDoc->setDestObjectData(geometry);
+    pDoc->destInfo.filePath = strPicturePath;
+    pDoc->createSignXml(0, geometry);
+    return bRead && pDoc->lastSaveOk();
+}
+
+void picOperate::xmlPosProcess(const BoxSet &set)
+{
+    processFolderOperate(set.geometry);
+    cropFolderOperate(set);
+}
+
+bool picOperate::processFolderOperate(const SceneGeometry &geometry)
+{
+    const QString strProcess = gInitData->strResultPath + QStringLiteral("/process");
+    qDebug() << "processFolderOperate enter";
+    const QString strLabels = strProcess + QStringLiteral("/labels");
+    createFolder(strLabels);
+    qDebug() << "createFolder labels filder end" << strLabels;
+    if (!gSignPictureXml->createSignXml(1, geometry))
+        return false;
+    qDebug() << "processFolderOperate copy file end";
+    const QString strPictures = strProcess + QStringLiteral("/pictures");
+    createFolder(strPictures);
+    qDebug() << "processFolderOperate createFolder end";
+    qDebug() << "processFolderOperate wait end";
+    copyPicture(gInitData->currentPicturePath(), joined(strPictures, gInitData->strResultName));
+    qDebug() << "processFolderOperate leave";
+    return true;
+}
+
+int picOperate::cropFolderOperate(const BoxSet &set)
+{
+    const QString strCrop = gInitData->strResultPath + QStringLiteral("/crop");
+    qDebug() << "cropFolderOperate enter";
+    if (!QDir(strCrop).exists() && !QDir().mkpath(strCrop))
+        qDebug() << "cropFolderOperate cannot create" << strCrop;
+    qDebug() << "cropFolderOperate 11111111111";
+    createCropFolders(strCrop, set.boxes);
+    qDebug() << "cropFolderOperate 22222222222";
+    const int iSaved = cutter().cutBoxes(set, strCrop, gInitData->strResultName);
+    qDebug() << "cropFolderOperate leave";
+    return iSaved;
+}
+
+void picOperate::createCropFolders(const QString &strCropRoot, const QList<ObjectInfo> &boxes) const
+{
+    const processRules rules(1);
+    const QStringList tags = cutter().cropTags(boxes);
+    for (const QString &strTag : tags) {
+        const QString strFolder = joined(strCropRoot, rules.outputTag(strTag));
+        if (!QDir(strFolder).exists() && !QDir().mkpath(strFolder))
+            qDebug() << "createCropFolders cannot create" << strFolder;
+    }
+}
+
+QString picOperate::newPictureName()
+{
+    return appToday().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_') + machineId() + QLatin1Char('_')
+        + gSystemConfigXml->nextPicNum() + QStringLiteral(".jpg");
+}
+
+namespace {
+QString datedFolder(const QString &strKind)
+{
+    return appFolder() + QStringLiteral("/results/") + appToday().toString(QStringLiteral("yyyyMMdd"))
+        + QLatin1Char('/') + strKind;
+}
+}
+
+QString picOperate::labelResultFolder(const QString &strAnnotationName)
+{
+    QString strKind;
+    if (strAnnotationName.isEmpty())
+        strKind = QStringLiteral("新增");
+    else if (compareWithFile())
+        strKind = QStringLiteral("正确");
+    else
+        strKind = QStringLiteral("错标");
+    const QString strFolder = datedFolder(strKind);
+    createFolder(strFolder);
+    return strFolder;
+}
+
+QString picOperate::correctFolder()
+{
+    const QString strFolder = datedFolder(QStringLiteral("正确"));
+    createFolder(strFolder);
+    return strFolder;
+}
+
+QString picOperate::chartletRemoveFolder(bool bRemove)
+{
+    const QString strFolder = datedFolder(bRemove ? QStringLiteral("移除") : QStringLiteral("贴图"));
+    createFolder(strFolder);
+    return strFolder;
+}
+
+bool picOperate::compareWithFile() const
+{
+    const QList<ObjectInfo *> &dest = gSignPictureXml->destInfo.objects;
+    const QList<ObjectInfo *> &raw = gSignPictureXml->rawInfo.objects;
+    if (dest.size() != raw.size())
+        return false;
+    const qint64 iTolerance = gSystemConfigXml->pointDValue;
+    auto differs = [iTolerance](const QString &strFile, const QString &strNew) {
+        return qAbs(qint64(SceneGeometry::pixelValue(strFile)) - SceneGeometry::pixelValue(strNew)) > iTolerance;
+    };
+    for (int i = 0; i < dest.size(); ++i) {
+        const ObjectInfo *pNew = dest.at(i);
+        const ObjectInfo *pOld = raw.at(i);
+        if (pOld->name != tagByName(pNew->name))
+            return false;
+        if (differs(pOld->xmin, pNew->pixelXmin) || differs(pOld->ymin, pNew->pixelYmin)
+            || differs(pOld->xmax, pNew->pixelXmax) || differs(pOld->ymax, pNew->pixelYmax)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool picOperate::createFolder(const QString &strPath) const
+{
+    QString strSlashed = strPath;
+    strSlashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = strSlashed.split(QLatin1Char('/'));
+    if (parts.size() < 2)
+        return false;
+    QString strPrefix = parts.at(0);
+    for (int i = 1; i < parts.size(); ++i) {
+        strPrefix += QLatin1Char('/') + parts.at(i);
+        if (!QDir(strPrefix).exists())
+            QDir().mkpath(strPrefix);
+    }
+    if (!QFileInfo(strSlashed).isDir()) {
+        qDebug() << "picOperate::createFolder cannot create" << strSlashed;
+        return false;
+    }
+    return true;
+}
+
+bool picOperate::copyPicture(const QString &strSource, const QString &strTarget) const
+{
+    if (sameFile(strSource, strTarget))
+        return true;
+    QString strError;
+    QFile source(strSource);
+    if (source.open(QIODevice::ReadOnly)) {
+        // Written beside the target and renamed over it: an old target stays whole until
+        // the new copy is complete.
+        QSaveFile target(strTarget);
+        if (target.open(QIODevice::WriteOnly)) {
+            const qint64 iChunk = 1 << 20;
+            QByteArray buffer;
+            bool bOk = true;
+            while (bOk && !source.atEnd()) {
+                buffer = source.read(iChunk);
+                bOk = !buffer.isEmpty() && target.write(buffer) == buffer.size();
+            }
+            if (bOk && target.commit() && QFileInfo(strTarget).size() == source.size())
+                return true;
+            strError = target.errorString();
+            target.cancelWriting();
+        } else {
+            strError = target.errorString();
+        }
+    } else {
+        strError = source.errorString();
+    }
+    qDebug() << "jpg file copy fail !!!!!!!!!!!!!!!!";
+    qDebug() << "picOperate::copyPicture" << strSource << "->" << strTarget << strError;
+    return false;
+}
+
+bool picOperate::deletePicture(const QString &strPath) const
+{
+    QFile file(strPath);
+    if (file.remove())
+        return true;
+    qDebug() << "jpg file remove fail !!!!!!!!!!!!!!!!";
+    qDebug() << "picOperate::deletePicture" << strPath << file.errorString();
+    return false;
+}

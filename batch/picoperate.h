@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QList>
+#include <QNetworkInterface>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include "batch/boxset.h"
+#include "core/objectinfo.h"
+
+// The one object that moves picture files: files a labelled picture into its dated result
+// folder under a new machine- and day-unique name, moves chartlet and removed pictures
+// into their folders, and builds a post-processed folder's process and crop trees.
+// Works on the data model's current picture and on the process-wide stores; the boxes
+// come in as records (BoxSet / ObjectInfo), never as widgets, so every operation runs on
+// any thread. A source file is deleted only after its copy was written and checked.
+class picOperate : public QObject
+{
+    Q_OBJECT
+public:
+    // What the machine identifier needs to know of one network interface.
+    struct InterfaceFacts
+    {
+        QNetworkInterface::InterfaceFlags flags;
+        QString hardwareAddress;
+    };
+
+    explicit picOperate(QObject *parent = nullptr);
+    ~picOperate() override;
+
+    // The local IPv4 address as 12 digits, the first active interface's hardware address
+    // without ":", and the identifier used in names (the hardware address, else the digits).
+    QString ipDigits() const { return m_strIpDigits; }
+    QString macAddress() const { return m_strMacAddress; }
+    QString machineId() const;
+    static QString ipDigitsFor(const QList<QHostAddress> &addresses);
+    static QString macAddressFor(const QList<InterfaceFacts> &interfaces);
+
+    // Fills the annotation slot from the scene's boxes: width and height of the picture,
+    // depth "3", then the records appended in order (the list is not emptied first).
+    void createObjectList(const QList<ObjectInfo> &boxes, int iPicWidth, int iPicHeight);
+    // Copies the current picture into its result folder and sets the annotation slot's
+    // filePath and the data model's result folder and name.
+    void saveLabelledPicture();
+    // Move the current picture and its annotation file into today's 贴图 / 移除 folder.
+    void chartletOperate();
+    void removeOperate();
+
+    // processFolderOperate, then cropFolderOperate, for the current picture.
+    void xmlPosProcess(const BoxSet &set);
+    // Writes result folder/process/labels/<base>.xml (mode 1) and, when written, copies the
+    // picture to process/pictures. Returns whether the labels file was written.
+    bool processFolderOperate(const SceneGeometry &geometry);
+    // Makes result folder/crop with one folder per category and cuts the kept boxes.
+    int cropFolderOperate(const BoxSet &set);
+
+    // "yyyyMMdd_<machine id>_<counter>.jpg" with the next daily counter (not saved here).
+    QString newPictureName();
+    // Dated result folders under <app folder>/results/yyyyMMdd, created when missing.
+    QString labelResultFolder(const QString &strAnnotationName);
+    QString correctFolder();
+    QString chartletRemoveFolder(bool bRemove);
+    // Whether the boxes taken from the scene agree with those read from the picture's own
+    // annotation file (same length, tags and order, edges within pointDValue).
+    bool compareWithFile() const;
+
+    // Makes a folder and every missing parent; backslashes count as "/".
+    bool createFolder(const QString &strPath) const;
+    // Copies a file, replacing the target in one step; true when the copy is on disk with
+    // the source's size. The same file under two spellings is left alone (true).
+    bool copyPicture(const QString &strSource, const QString &strTarget) const;
+    bool deletePicture(const QString &strPath) const;
+    // One folder per category tag of the boxes (its merged tag when the filters are on).
+    void createCropFolders(const QString &strCropRoot, const QList<ObjectInfo> &boxes) const;
+
+    // Rewrites an annotation file for a filed picture: reads strSourceXml (none when empty),
+    // fills a missing size from the picture itself (depth "3"), and writes it beside
+    // strPicturePath in mode 0. False when the source could not be read or the file could
+    // not be written.
+    bool rewriteAnnotation(const QString &strSourceXml, const QString &strPicturePath, const QSize &pictureSize);
+
+private:
+    void fileAway(bool bRemove);
+
+    QString m_strIpDigits;
+    QString m_strMacAddress;
+};
+
+// The folder operations; set by whoever builds the process-wide companions.
+extern picOperate *gPicOperate;

@@ -1,0 +1,77 @@
+#include "batch/pictruncate.h"
+
+#include <QDebug>
+#include <QImage>
+#include <QRect>
+
+#include "annotation/processrules.h"
+#include "config/initfeaturepropertyxml.h"
+
+picTruncate *gPicTruncate = nullptr;
+
+namespace {
+QString tagByName(const QString &strName)
+{
+    return gFeaturePropertyXml ? gFeaturePropertyXml->tagByName(strName) : QString();
+}
+}
+
+picTruncate::picTruncate(QObject *parent)
+    : QObject(parent)
+{
+}
+
+picTruncate::~picTruncate() = default;
+
+QStringList picTruncate::cropTags(const QList<ObjectInfo> &boxes) const
+{
+    QStringList tags;
+    for (const ObjectInfo &box : boxes) {
+        const QString strTag = tagByName(box.name);
+        if (!strTag.isEmpty() && !tags.contains(strTag))
+            tags.append(strTag);
+    }
+    return tags;
+}
+
+int picTruncate::cutBoxes(const BoxSet &set, const QString &strCropRoot, const QString &strPictureName) const
+{
+    const processRules rules(1);
+    const SceneGeometry &geometry = set.geometry;
+    const QRect pictureRect = set.picture.rect();
+    const QString strBase = strPictureName.left(qMax(0, strPictureName.size() - 4));
+    int iSaved = 0;
+    for (int i = 0; i < set.boxes.size(); ++i) {
+        const ObjectInfo &box = set.boxes.at(i);
+        if (box.name.isEmpty())
+            continue;
+        const QString strTag = tagByName(box.name);
+        QString strArea;
+        if (rules.categoryDropped(strTag, &strArea))
+            continue;
+        const int iX1 = geometry.sceneToPixelX(SceneGeometry::sceneValue(box.xmin));
+        const int iY1 = geometry.sceneToPixelY(SceneGeometry::sceneValue(box.ymin));
+        const int iX2 = geometry.sceneToPixelX(SceneGeometry::sceneValue(box.xmax));
+        const int iY2 = geometry.sceneToPixelY(SceneGeometry::sceneValue(box.ymax));
+        const qint64 iWidth = qint64(iX2) - iX1;
+        const qint64 iHeight = qint64(iY2) - iY1;
+        if (processRules::tooSmall(iWidth, iHeight, strArea))
+            continue;
+        if (rules.attributeDropped(box))
+            continue;
+
+        const QString strPath = strCropRoot + QLatin1Char('/') + rules.outputTag(strTag) + QLatin1Char('/') + strBase
+            + QStringLiteral("_%1.jpg").arg(i + 1);
+        const QRect cut = QRect(iX1, iY1, int(iWidth), int(iHeight)).intersected(pictureRect);
+        if (cut.isEmpty()) {
+            qDebug() << "picTruncate::cutBoxes box lies outside the picture, no crop" << strPath;
+            continue;
+        }
+        if (!set.picture.copy(cut).save(strPath)) {
+            qDebug() << "picTruncate::cutBoxes cannot save crop" << strPath;
+            continue;
+        }
+        ++iSaved;
+    }
+    return iSaved;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QFileInfoList>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+
+class picOperate;
+
+// What one post-processing run found.
+struct PostProcessResult
+{
+    bool bFileCheck = false;    // some picture of the tree has no annotation file
+    bool bFeatureCheck = false; // the category merge file names a category the feature file lacks
+    int iPictures = 0;          // pictures found in the tree
+    int iUnreadable = 0;        // annotated pictures that could not be decoded
+};
+
+// XML post-processing of a folder tree: for every picture with an annotation file, a
+// cleaned labels file (mode 1 rules) in process/labels, the picture in process/pictures
+// and one crop per kept box in crop/<category>. Earlier process and crop trees of every
+// annotated folder are removed first. Works on box records and a decoded QImage only (the
+// scene is the picture itself), so it runs on any thread; the desktop worker (xmlThread)
+// and vocdesk-batch both call run(). Needs the stores (createStores()).
+class postProcessEngine
+{
+public:
+    // iDone of iTotal pictures handled; strPicture is the one just handled.
+    using ProgressFunction = std::function<void(int iDone, int iTotal, const QString &strPicture)>;
+
+    // pOperate: the folder operations to use; nullptr uses gPicOperate or, without one, its own.
+    explicit postProcessEngine(picOperate *pOperate = nullptr);
+    ~postProcessEngine();
+
+    void setProgressFunction(ProgressFunction progress) { m_progress = std::move(progress); }
+    PostProcessResult run(const QString &strRoot);
+
+    // True when a picture lacks its annotation file (folder + "/" + base name + ".xml");
+    // folders receives every folder that holds an annotated picture.
+    static bool annotationFileCheck(const QFileInfoList &pictures, QMap<QString, QString> &folders);
+    // True when every member of every merge group names a feature category.
+    static bool mergeCheck();
+    // One picture: nothing when folder/<name without .jpg>.xml does not exist. Returns
+    // false when the picture had an annotation file but could not be decoded.
+    bool processSignal(const QString &strFolder, const QString &strFile);
+
+private:
+    picOperate *m_pOperate = nullptr;
+    picOperate *m_pOwnOperate = nullptr;
+    ProgressFunction m_progress;
+};
