@@ -7,22 +7,21 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QSet>
-#include <QStyleOption>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "batch/batchannotateengine.h"
 #include "config/initpicturelistxml.h"
 #include "config/initsystemconfigxml.h"
-#include "core/commonfunc.h"
 #include "core/initdata.h"
 #include "ui/commonwidgetfunc.h"
 #include "ui/filemarkdelegate.h"
 #include "ui/modalseam.h"
+#include "ui/widgetfactory.h"
 
 fileWidget::fileWidget(QWidget *parent)
     : QWidget(parent)
@@ -38,14 +37,14 @@ fileWidget::fileWidget(QWidget *parent)
     folderSection->setFixedHeight(100);
     auto *folderLayout = new QVBoxLayout(folderSection);
     folderLayout->setContentsMargins(0, 0, 0, 0);
-    folderLayout->addWidget(commonWidgetFunc::makeInfoLabel(QStringLiteral("标记图片文件夹路径:"), folderSection));
+    folderLayout->addWidget(widgetFactory::makeInfoLabel(QStringLiteral("标记图片文件夹路径:"), folderSection));
     m_pFolderEdit = new QTextEdit(folderSection);
     m_pFolderEdit->setReadOnly(true);
     folderLayout->addWidget(m_pFolderEdit);
     auto *browseRow = new QHBoxLayout;
     browseRow->setContentsMargins(3, 3, 3, 3);
     m_pNoSignBox = new QCheckBox(QStringLiteral("未标记图片"), folderSection);
-    m_pBrowseBtn = commonWidgetFunc::makeInfoButton60(QStringLiteral("浏览"), folderSection);
+    m_pBrowseBtn = widgetFactory::makeInfoButton60(QStringLiteral("浏览"), folderSection);
     browseRow->addWidget(m_pNoSignBox);
     browseRow->addWidget(m_pBrowseBtn);
     folderLayout->addLayout(browseRow);
@@ -54,14 +53,14 @@ fileWidget::fileWidget(QWidget *parent)
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setContentsMargins(3, 3, 3, 3);
     buttonRow->setSpacing(9);
-    m_pChartletBtn = commonWidgetFunc::makeInfoButton50(QStringLiteral("贴图"), this);
+    m_pChartletBtn = widgetFactory::makeInfoButton50(QStringLiteral("贴图"), this);
     buttonRow->addWidget(m_pChartletBtn);
     if (gSystemConfigXml->paintBtnShow != 0) {
-        m_pPaintBtn = commonWidgetFunc::makeInfoButton50(QStringLiteral("涂抹"), this);
+        m_pPaintBtn = widgetFactory::makeInfoButton50(QStringLiteral("涂抹"), this);
         buttonRow->addWidget(m_pPaintBtn);
     }
     if (gSystemConfigXml->removeBtnShow != 0) {
-        m_pRemoveBtn = commonWidgetFunc::makeInfoButton50(QStringLiteral("移除"), this);
+        m_pRemoveBtn = widgetFactory::makeInfoButton50(QStringLiteral("移除"), this);
         buttonRow->addWidget(m_pRemoveBtn);
     }
     buttonRow->addStretch();
@@ -118,29 +117,17 @@ QString fileWidget::folderText() const
 
 bool fileWidget::loadFolder(const QString &strPath)
 {
-    const QStringList jpgs = gCommonFunc->listFiles(strPath, QStringLiteral("*.jpg"));
-    if (jpgs.isEmpty()) {
+    QList<PictureInfo> found;
+    if (!batchAnnotateEngine::loadFolder(strPath, found)) {
         qDebug("%s", qUtf8Printable(QStringLiteral("fileWidget::loadFolder no jpg file in ") + strPath));
-        commonWidgetFunc::showNotice(QStringLiteral(" 所选路径下不存在jpg文件，请重新选择！"));
+        commonWidgetFunc::showNotice(batchAnnotateEngine::noPictureNotice());
         return false;
     }
-    const QStringList xmlList = gCommonFunc->listFiles(strPath, QStringLiteral("*.xml"));
-    const QSet<QString> xmls(xmlList.cbegin(), xmlList.cend());
-
     deleteRecords();
     m_iSelectedRow = -1;
-    m_records.reserve(jpgs.size());
-    for (const QString &name : jpgs) {
-        auto *record = new PictureInfo;
-        record->strPicName = name;
-        const QString xmlName = name.left(name.size() - 4) + QStringLiteral(".xml");
-        if (xmls.contains(xmlName))
-            record->strXmlName = xmlName;
-        record->bJournaled = gPictureListXml->containsPicture(strPath, name);
-        record->strPicPath = strPath;
-        record->bErrorMarked = false;
-        m_records.append(record);
-    }
+    m_records.reserve(found.size());
+    for (const PictureInfo &record : qAsConst(found))
+        m_records.append(new PictureInfo(record));
     return true;
 }
 
@@ -343,8 +330,5 @@ void fileWidget::onRemoveBtnClicked()
 void fileWidget::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    widgetFactory::paintStyleBackground(this);
 }

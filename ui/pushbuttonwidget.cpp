@@ -7,11 +7,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpacerItem>
-#include <QStyleOption>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -21,6 +19,7 @@
 #include "ui/commonwidgetfunc.h"
 #include "ui/featureunit.h"
 #include "ui/mycombobox.h"
+#include "ui/widgetfactory.h"
 
 namespace {
 
@@ -122,14 +121,14 @@ pushbuttonWidget::pushbuttonWidget(QWidget *parent)
     checkFirstAttributeRadios();
     gInitData->resetAttributes();
 
-    connect(m_pFeatureGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+    connect(m_pFeatureGroup, &QButtonGroup::idClicked, this,
             &pushbuttonWidget::onClickFeatureRadio);
-    connect(m_pPoseGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this, &pushbuttonWidget::onClickPosRadio);
-    connect(m_pTruncatedGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+    connect(m_pPoseGroup, &QButtonGroup::idClicked, this, &pushbuttonWidget::onClickPosRadio);
+    connect(m_pTruncatedGroup, &QButtonGroup::idClicked, this,
             &pushbuttonWidget::onClickTruncatedRadio);
-    connect(m_pDifficultGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+    connect(m_pDifficultGroup, &QButtonGroup::idClicked, this,
             &pushbuttonWidget::onClickDifficultRadio);
-    connect(m_pOccludedGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+    connect(m_pOccludedGroup, &QButtonGroup::idClicked, this,
             &pushbuttonWidget::onClickOccludedRadio);
 }
 
@@ -138,7 +137,7 @@ void pushbuttonWidget::buildFeatureSection()
     m_pFeatureSection = new QWidget(this);
     auto *layout = new QVBoxLayout(m_pFeatureSection);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(commonWidgetFunc::makeInfoLabel(QStringLiteral("特征选取:"), m_pFeatureSection));
+    layout->addWidget(widgetFactory::makeInfoLabel(QStringLiteral("特征选取:"), m_pFeatureSection));
 
     const QStringList names = shownCategoryNames();
     QStringList colors;
@@ -176,7 +175,7 @@ void pushbuttonWidget::buildPoseSection()
     m_pPoseSection->setFixedWidth(m_iSectionSize);
     auto *layout = new QVBoxLayout(m_pPoseSection);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(commonWidgetFunc::makeInfoLabel(QStringLiteral("姿态:"), m_pPoseSection));
+    layout->addWidget(widgetFactory::makeInfoLabel(QStringLiteral("姿态:"), m_pPoseSection));
 
     auto *unspecified = new QRadioButton(m_pPoseSection);
     auto *front = new QRadioButton(QStringLiteral("前面"), m_pPoseSection);
@@ -221,7 +220,7 @@ QWidget *pushbuttonWidget::buildFlagSection(const QString &strLabel, const QStri
     section->setFixedWidth(m_iSectionSize);
     auto *layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(commonWidgetFunc::makeInfoLabel(strLabel, section));
+    layout->addWidget(widgetFactory::makeInfoLabel(strLabel, section));
     auto *radio0 = new QRadioButton(strText0, section);
     auto *radio1 = new QRadioButton(strText1, section);
     group->addButton(radio0, 0);
@@ -242,10 +241,10 @@ void pushbuttonWidget::buildCategorySection()
     auto *layout = new QVBoxLayout(m_pCategorySection);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
-    layout->addWidget(commonWidgetFunc::makeInfoLabel(QStringLiteral("特征按照类别显示:"), m_pCategorySection));
+    layout->addWidget(widgetFactory::makeInfoLabel(QStringLiteral("特征按照类别显示:"), m_pCategorySection));
     auto *row = new QHBoxLayout;
     row->addItem(fixedSpacer(20, 20));
-    row->addWidget(commonWidgetFunc::makeInfoLabel(QStringLiteral("特征类别:"), m_pCategorySection));
+    row->addWidget(widgetFactory::makeInfoLabel(QStringLiteral("特征类别:"), m_pCategorySection));
     m_pFilterBox = new myCombobox(m_pCategorySection);
     m_pFilterBox->setFixedWidth(120);
     m_pFilterBox->addItem(QStringLiteral("显示所有"));
@@ -326,8 +325,5 @@ void pushbuttonWidget::resizeEvent(QResizeEvent *event)
 void pushbuttonWidget::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    widgetFactory::paintStyleBackground(this);
 }
