@@ -46,7 +46,9 @@ bool writeFileAtomically(const QString &strPath, const QByteArray &data, const Q
         qDebug().noquote() << strPath + QStringLiteral(": ") + file.errorString();
         return false;
     }
-    if (file.write(data) != data.size() || !file.commit()) {
+    // commit() does not notice when flushing its last buffer fails (a full disk): flush
+    // first and give up on the temporary file, so the old file is never replaced by a cut one.
+    if (file.write(data) != data.size() || !file.flush() || !file.commit()) {
         const QString strReason = file.errorString();
         file.cancelWriting();
         qDebug().noquote() << strFailText;

@@ -1,0 +1,453 @@
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include "config/initpicturelistxml.h"
+#include "core/appclock.h"
+#include "core/appfolder.h"
+#include "core/initdata.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/testsandbox.h"
+
+namespace {
+const QString kFile = QStringLiteral("data/log/pictureConfig.xml");
+const QByteArray kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+QByteArray entry(const QByteArray &path, const QByteArray &jpg, const QByteArray &newName, const QByteArray &newPath,
+                 const QByteArray &xml = QByteArray(), const QByteArray &date = "2026-01-01")
+{
+    return "    <pictureInfo dateTime=\"" + date + "\" path=\"" + path + "\" jpgName=\"" + jpg + "\" xmlName=\"" + xml
+        + "\" newName=\"" + newName + "\" newNamePath=\"" + newPath + "\"/>\n";
+}
+
+QByteArray journal(const QByteArray &entries)
+{
+    return kDeclaration + "<picturesData>\n" + entries + "</picturesData>\n";
+}
+
+// A journal of iCount entries in the layout the program writes; entry i is the picture
+// p<i>.jpg of folder /src/f<i/100>, copied as n<i>.jpg into /res.
+QByteArray bigJournal(int iCount)
+{
+    QByteArray entries;
+    entries.reserve(iCount * 160);
+    for (int i = 0; i < iCount; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        entries += entry("/src/f" + QByteArray::number(i / 100), "p" + number + ".jpg", "n" + number + ".jpg", "/res",
+                         "p" + number + ".xml");
+    }
+    return journal(entries);
+}
+
+void setCurrent(const QString &strFolder, const QString &strName, const QString &strXml, const QString &strNewFolder,
+                const QString &strNewName)
+{
+    gInitData->strPicPath = strFolder;
+    gInitData->strPicName = strName;
+    gInitData->strXmlName = strXml;
+    gInitData->strResultPath = strNewFolder;
+    gInitData->strResultName = strNewName;
+}
+
+// The matching rule, answered by scanning the list as it stands.
+const PictureLogInfo *scan(const initPictureListXml &store, const QString &strFolder, const QString &strName)
+{
+    for (const PictureLogInfo *pInfo : store.pictureList()) {
+        if ((pInfo->path == strFolder || pInfo->newNamePath == strFolder)
+            && (pInfo->jpgName == strName || pInfo->newName == strName))
+            return pInfo;
+    }
+    return nullptr;
+}
+}
+
+class tst_picturelistxml : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { unpinClock(); }
+
+    void loadFailures_data()
+    {
+        QTest::addColumn<bool>("writeIt");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("logText");
+        QTest::newRow("missing") << false << QByteArray() << "initPictureListXml cannot open file %1";
+        QTest::newRow("empty") << true << QByteArray() << "initPictureListXml cannot setContent file";
+        QTest::newRow("malformed") << true << QByteArray("<picturesData><pictureInfo path=\"a\"></picturesData>")
+                                   << "initPictureListXml cannot setContent file";
+        QTest::newRow("wrong root") << true << QByteArray("<pictures>" + entry("/a", "1.jpg", "n.jpg", "/r") + "</pictures>")
+                                    << "initPictureListXml root element is not picturesData: %1";
+    }
+    void loadFailures()
+    {
+        QFETCH(bool, writeIt);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, logText);
+        TestSandbox sandbox;
+        if (writeIt)
+            QVERIFY(sandbox.writeFile(kFile, content));
+        LogCapture log;
+        initPictureListXml store;
+        QCOMPARE(store.filePath(), sandbox.filePath(kFile));
+        QVERIFY(store.pictureList().isEmpty());
+        QVERIFY(!store.containsPicture(QStringLiteral("/a"), QStringLiteral("1.jpg")));
+        QVERIFY(log.contains(logText.replace(QStringLiteral("%1"), store.filePath())));
+        // The journal starts afresh and the first save writes it.
+        setCurrent(QStringLiteral("/a"), QStringLiteral("1.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n.jpg"));
+        store.appendCurrentPicture();
+        initPictureListXml reread;
+        QCOMPARE(reread.pictureList().size(), 1);
+    }
+
+    void loadTakesWhatIsThere()
+    {
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(kFile, "<picturesData><other jpgName=\"1.jpg\" path=\"/a\" extra=\"x\"/>"
+                                         "<!-- c --><pictureInfo dateTime=\"d\" path=\"p\" jpgName=\"j\" xmlName=\"x\""
+                                         " newName=\"n\" newNamePath=\"np\">text</pictureInfo></picturesData>"));
+        initPictureListXml store;
+        QCOMPARE(store.pictureList().size(), 3);
+        const PictureLogInfo *pFirst = store.pictureList().at(0);
+        QCOMPARE(pFirst->path, QStringLiteral("/a"));
+        QCOMPARE(pFirst->jpgName, QStringLiteral("1.jpg"));
+        QVERIFY(pFirst->dateTime.isEmpty() && pFirst->xmlName.isEmpty() && pFirst->newName.isEmpty()
+                && pFirst->newNamePath.isEmpty());
+        QVERIFY(store.pictureList().at(1)->path.isEmpty());
+        const PictureLogInfo *pLast = store.pictureList().at(2);
+        QCOMPARE(QStringList({pLast->dateTime, pLast->path, pLast->jpgName, pLast->xmlName, pLast->newName,
+                              pLast->newNamePath}),
+                 QStringList({"d", "p", "j", "x", "n", "np"}));
+        QVERIFY(store.containsPicture(QStringLiteral("/a"), QStringLiteral("1.jpg")));
+        QVERIFY(store.containsPicture(QStringLiteral("np"), QStringLiteral("j")));
+    }
+
+    void appendRecordsCurrentPictureInLayout()
+    {
+        TestSandbox sandbox;
+        pinClock(QDateTime(QDate(2026, 12, 12), QTime(9, 7, 3)));
+        initPictureListXml store;
+        setCurrent(QStringLiteral("/pics/街道"), QStringLiteral("a&b.jpg"), QStringLiteral("a&b.xml"),
+                   QStringLiteral("/app/results/20261212/新增"), QStringLiteral("PC1_20261212_00001.jpg"));
+        store.appendCurrentPicture();
+        setCurrent(QStringLiteral("/pics"), QStringLiteral("\"q\"<1>.jpg"), QString(), QStringLiteral("/r"),
+                   QStringLiteral("n2.jpg"));
+        store.appendCurrentPicture();
+        QCOMPARE(QString::fromUtf8(sandbox.readFile(kFile)),
+                 QString::fromUtf8(journal(
+                     entry("/pics/街道", "a&amp;b.jpg", "PC1_20261212_00001.jpg", "/app/results/20261212/新增",
+                           "a&amp;b.xml", "2026-12-12")
+                     + entry("/pics", "&quot;q&quot;&lt;1&gt;.jpg", "n2.jpg", "/r", "", "2026-12-12"))));
+        initPictureListXml reread;
+        QCOMPARE(reread.pictureList().size(), 2);
+        QCOMPARE(reread.pictureList().at(1)->jpgName, QStringLiteral("\"q\"<1>.jpg"));
+        QCOMPARE(reread.pictureList().at(0)->xmlName, QStringLiteral("a&b.xml"));
+    }
+
+    void emptyJournalLayout()
+    {
+        TestSandbox sandbox;
+        initPictureListXml store;
+        store.removePicture(QStringLiteral("/a"), QStringLiteral("1.jpg"));
+        QCOMPARE(sandbox.readFile(kFile), kDeclaration + "<picturesData/>\n");
+    }
+
+    void samePictureTwiceIsOneEntryAndNoSave()
+    {
+        TestSandbox sandbox;
+        initPictureListXml store;
+        setCurrent(QStringLiteral("/a"), QStringLiteral("1.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n1.jpg"));
+        store.appendCurrentPicture();
+        QVERIFY(QFile::remove(store.filePath()));
+        setCurrent(QStringLiteral("/a"), QStringLiteral("1.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n9.jpg"));
+        store.appendCurrentPicture();
+        // The copy recorded as current picture is found too: nothing new.
+        setCurrent(QStringLiteral("/r"), QStringLiteral("n1.jpg"), QString(), QStringLiteral("/r2"), QStringLiteral("x.jpg"));
+        store.appendCurrentPicture();
+        QCOMPARE(store.pictureList().size(), 1);
+        QVERIFY(!QFileInfo::exists(store.filePath()));
+    }
+
+    void lookups_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("newFolder");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("xmlPath");
+        QTest::newRow("source") << "/src" << "a.jpg" << true << "/res" << "n1.jpg" << "/res/n1.xml";
+        QTest::newRow("copy") << "/res" << "n1.jpg" << true << "/res" << "n1.jpg" << "/res/n1.xml";
+        QTest::newRow("source folder, copy name") << "/src" << "n1.jpg" << true << "/res" << "n1.jpg" << "/res/n1.xml";
+        QTest::newRow("copy folder, source name") << "/res" << "a.jpg" << true << "/res" << "n1.jpg" << "/res/n1.xml";
+        QTest::newRow("first of two matches") << "/src" << "b.jpg" << true << "/res" << "n2.jpg" << "/res/n2.xml";
+        QTest::newRow("match through a later entry only") << "/other" << "b.jpg" << true << "/res2" << "n3.jpg"
+                                                          << "/res2/n3.xml";
+        QTest::newRow("short copy name") << "/s" << "c.jpg" << true << "/t" << "ab" << "/t/xml";
+        QTest::newRow("unknown name") << "/src" << "z.jpg" << false << "" << "" << "";
+        QTest::newRow("unknown folder") << "/nowhere" << "a.jpg" << false << "" << "" << "";
+        QTest::newRow("case-sensitive") << "/SRC" << "a.jpg" << false << "" << "" << "";
+        QTest::newRow("trailing slash differs") << "/src/" << "a.jpg" << false << "" << "" << "";
+    }
+    void lookups()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(bool, found);
+        QFETCH(QString, newFolder);
+        QFETCH(QString, newName);
+        QFETCH(QString, xmlPath);
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(kFile, journal(entry("/src", "a.jpg", "n1.jpg", "/res")
+                                                 + entry("/src", "b.jpg", "n2.jpg", "/res")
+                                                 + entry("/other", "b.jpg", "n3.jpg", "/res2")
+                                                 + entry("/src", "b.jpg", "n4.jpg", "/res")
+                                                 + entry("/s", "c.jpg", "ab", "/t"))));
+        initPictureListXml store;
+        QCOMPARE(store.containsPicture(folder, name), found);
+        QString strNewFolder = QStringLiteral("stale");
+        QString strNewName = QStringLiteral("stale");
+        store.findNewLocation(folder, name, strNewFolder, strNewName);
+        QCOMPARE(strNewFolder, newFolder);
+        QCOMPARE(strNewName, newName);
+        QCOMPARE(store.newXmlPath(folder, name), xmlPath);
+    }
+
+    void findSourcePicture_data()
+    {
+        QTest::addColumn<QString>("newFolder");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("copy") << "/res" << "n1.jpg" << "/src" << "a.jpg";
+        QTest::newRow("pair that is another entry's source is skipped") << "/res" << "x.jpg" << "/src2" << "y.jpg";
+        QTest::newRow("source location is not a copy") << "/src" << "a.jpg" << "" << "";
+        QTest::newRow("first of two copies with the same name") << "/res" << "d.jpg" << "/e" << "first.jpg";
+        QTest::newRow("unknown") << "/res" << "none.jpg" << "" << "";
+    }
+    void findSourcePicture()
+    {
+        QFETCH(QString, newFolder);
+        QFETCH(QString, newName);
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(kFile, journal(entry("/src", "a.jpg", "n1.jpg", "/res")
+                                                 + entry("/res", "x.jpg", "other.jpg", "/elsewhere")
+                                                 + entry("/src2", "y.jpg", "x.jpg", "/res")
+                                                 + entry("/e", "first.jpg", "d.jpg", "/res")
+                                                 + entry("/e", "second.jpg", "d.jpg", "/res"))));
+        initPictureListXml store;
+        QString strFolder = QStringLiteral("stale");
+        QString strName = QStringLiteral("stale");
+        store.findSourcePicture(newFolder, newName, strFolder, strName);
+        QCOMPARE(strFolder, folder);
+        QCOMPARE(strName, name);
+    }
+
+    void removeTakesFirstMatchAndSaves()
+    {
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(kFile, journal(entry("/src", "b.jpg", "n2.jpg", "/res")
+                                                 + entry("/other", "b.jpg", "n3.jpg", "/res2")
+                                                 + entry("/src", "b.jpg", "n4.jpg", "/res"))));
+        initPictureListXml store;
+        store.removePicture(QStringLiteral("/res"), QStringLiteral("b.jpg"));
+        QCOMPARE(store.pictureList().size(), 2);
+        QString strNewFolder;
+        QString strNewName;
+        store.findNewLocation(QStringLiteral("/src"), QStringLiteral("b.jpg"), strNewFolder, strNewName);
+        QCOMPARE(strNewName, QStringLiteral("n4.jpg"));
+        QVERIFY(store.containsPicture(QStringLiteral("/res2"), QStringLiteral("n3.jpg")));
+        QVERIFY(!store.containsPicture(QStringLiteral("/res"), QStringLiteral("n2.jpg")));
+        initPictureListXml reread;
+        QCOMPARE(reread.pictureList().size(), 2);
+        QCOMPARE(reread.pictureList().at(0)->newName, QStringLiteral("n3.jpg"));
+    }
+
+    void removeOfUnrecordedRewritesUnchanged()
+    {
+        TestSandbox sandbox;
+        const QByteArray content = journal(entry("/src", "a.jpg", "n1.jpg", "/res", "a.xml"));
+        QVERIFY(sandbox.writeFile(kFile, content));
+        initPictureListXml store;
+        QVERIFY(QFile::remove(store.filePath()));
+        store.removePicture(QStringLiteral("/src"), QStringLiteral("zzz.jpg"));
+        QCOMPARE(sandbox.readFile(kFile), content);
+    }
+
+    void boundDropsOldestThousand()
+    {
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(kFile, bigJournal(50001)));
+        initPictureListXml store;
+        QCOMPARE(store.pictureList().size(), 50001);
+        setCurrent(QStringLiteral("/new"), QStringLiteral("new.jpg"), QString(), QStringLiteral("/res"),
+                   QStringLiteral("newcopy.jpg"));
+        store.appendCurrentPicture();
+        QCOMPARE(store.pictureList().size(), 49002);
+        QCOMPARE(store.pictureList().first()->jpgName, QStringLiteral("p1000.jpg"));
+        QCOMPARE(store.pictureList().last()->jpgName, QStringLiteral("new.jpg"));
+        QVERIFY(!store.containsPicture(QStringLiteral("/src/f9"), QStringLiteral("p999.jpg")));
+        QVERIFY(!store.containsPicture(QStringLiteral("/res"), QStringLiteral("n0.jpg")));
+        QVERIFY(store.containsPicture(QStringLiteral("/src/f10"), QStringLiteral("p1000.jpg")));
+        QVERIFY(store.containsPicture(QStringLiteral("/res"), QStringLiteral("newcopy.jpg")));
+        QVERIFY(store.containsPicture(QStringLiteral("/res"), QStringLiteral("n50000.jpg")));
+        // Below the bound nothing more is dropped.
+        setCurrent(QStringLiteral("/new"), QStringLiteral("new2.jpg"), QString(), QStringLiteral("/res"),
+                   QStringLiteral("newcopy2.jpg"));
+        store.appendCurrentPicture();
+        QCOMPARE(store.pictureList().size(), 49003);
+        initPictureListXml reread;
+        QCOMPARE(reread.pictureList().size(), 49003);
+        QCOMPARE(reread.pictureList().first()->jpgName, QStringLiteral("p1000.jpg"));
+    }
+
+    void indexAgreesWithScan()
+    {
+        // Random appends and removals over few folders and names, so entries share keys
+        // and collide across source and copy; every answer is checked against a scan.
+        TestSandbox sandbox;
+        initPictureListXml store;
+        QRandomGenerator random(20261212);
+        const QStringList folders = {QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/r"), QString()};
+        const QStringList names = {QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg"),
+                                   QStringLiteral("c1.jpg"), QString()};
+        const auto pick = [&random](const QStringList &list) { return list.at(random.bounded(list.size())); };
+        for (int iStep = 0; iStep < 400; ++iStep) {
+            if (random.bounded(3) == 0) {
+                store.removePicture(pick(folders), pick(names));
+            } else {
+                setCurrent(pick(folders), pick(names), QString(), pick(folders), pick(names));
+                store.appendCurrentPicture();
+            }
+            for (const QString &strFolder : folders) {
+                for (const QString &strName : names) {
+                    const PictureLogInfo *pExpected = scan(store, strFolder, strName);
+                    QCOMPARE(store.containsPicture(strFolder, strName), pExpected != nullptr);
+                    QString strNewFolder;
+                    QString strNewName;
+                    store.findNewLocation(strFolder, strName, strNewFolder, strNewName);
+                    QCOMPARE(strNewFolder, pExpected ? pExpected->newNamePath : QString());
+                    QCOMPARE(strNewName, pExpected ? pExpected->newName : QString());
+                    QString strSourceFolder;
+                    QString strSourceName;
+                    store.findSourcePicture(strFolder, strName, strSourceFolder, strSourceName);
+                    const PictureLogInfo *pSource = nullptr;
+                    for (const PictureLogInfo *pInfo : store.pictureList()) {
+                        if (pInfo->newNamePath == strFolder && pInfo->newName == strName) {
+                            pSource = pInfo;
+                            break;
+                        }
+                    }
+                    QCOMPARE(strSourceFolder, pSource ? pSource->path : QString());
+                    QCOMPARE(strSourceName, pSource ? pSource->jpgName : QString());
+                }
+            }
+        }
+        QVERIFY(!store.pictureList().isEmpty());
+    }
+
+    void missingFoldersAreCreated_data()
+    {
+        QTest::addColumn<QString>("removed");
+        QTest::newRow("data/log missing") << "data/log";
+        QTest::newRow("data missing") << "data";
+    }
+    void missingFoldersAreCreated()
+    {
+        QFETCH(QString, removed);
+        TestSandbox sandbox;
+        QVERIFY(QDir(sandbox.filePath(removed)).removeRecursively());
+        initPictureListXml store;
+        setCurrent(QStringLiteral("/a"), QStringLiteral("1.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n.jpg"));
+        store.appendCurrentPicture();
+        QVERIFY(QFileInfo(store.filePath()).isFile());
+    }
+
+    void failedSaveKeepsOldFileAndList_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("data folder is a regular file") << "parent is a file";
+        QTest::newRow("disk full while writing") << "file size limit";
+        QTest::newRow("target is a folder") << "target is a folder";
+    }
+    void failedSaveKeepsOldFileAndList()
+    {
+        // Tests run as root, for whom read-only permissions do not stop a write; these
+        // failures hold for root as well (ENOTDIR, EFBIG past the file-size limit, EISDIR).
+        QFETCH(QString, how);
+        TestSandbox sandbox;
+        const QByteArray content = bigJournal(20);
+        QVERIFY(sandbox.writeFile(kFile, content));
+        initPictureListXml store;
+        const QString strData = sandbox.filePath(QStringLiteral("data"));
+        const QString strAside = sandbox.filePath(QStringLiteral("aside"));
+        setCurrent(QStringLiteral("/a"), QStringLiteral("1.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n.jpg"));
+        LogCapture log;
+        if (how == QLatin1String("parent is a file")) {
+            QVERIFY(QDir().rename(strData, strAside));
+            QVERIFY(sandbox.writeFile(strData, "file"));
+            store.appendCurrentPicture();
+            QVERIFY(QFile::remove(strData));
+            QVERIFY(QDir().rename(strAside, strData));
+        } else if (how == QLatin1String("file size limit")) {
+            FileSizeLimit limit(content.size() / 2);
+            QVERIFY(limit.isActive());
+            store.appendCurrentPicture();
+        } else {
+            QVERIFY(QFile::remove(store.filePath()));
+            QVERIFY(QDir().mkdir(store.filePath()));
+            store.appendCurrentPicture();
+            QVERIFY(QDir().rmdir(store.filePath()));
+            QVERIFY(sandbox.writeFile(kFile, content));
+        }
+        QVERIFY(log.contains(store.filePath() + QStringLiteral(" file open fail ")));
+        QCOMPARE(sandbox.readFile(kFile), content);
+        QCOMPARE(QDir(sandbox.filePath(QStringLiteral("data/log"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList(QStringLiteral("pictureConfig.xml")));
+        QCOMPARE(store.pictureList().size(), 21);
+        // The next save writes everything held in memory.
+        store.removePicture(QStringLiteral("/nowhere"), QStringLiteral("x.jpg"));
+        initPictureListXml reread;
+        QCOMPARE(reread.pictureList().size(), 21);
+        QVERIFY(reread.containsPicture(QStringLiteral("/a"), QStringLiteral("1.jpg")));
+    }
+
+    void chinesePathsAndNames()
+    {
+        TestSandbox sandbox;
+        const QString strApp = sandbox.filePath(QStringLiteral("标注工具"));
+        QVERIFY(QDir().mkpath(strApp));
+        setAppFolderOverride(strApp);
+        initPictureListXml store;
+        QCOMPARE(store.filePath(), strApp + QStringLiteral("/data/log/pictureConfig.xml"));
+        setCurrent(QStringLiteral("/图片/第一批"), QStringLiteral("路口 1.jpg"), QStringLiteral("路口 1.xml"),
+                   strApp + QStringLiteral("/results/20261212/新增"), QStringLiteral("新名.jpg"));
+        store.appendCurrentPicture();
+        initPictureListXml reread;
+        QVERIFY(reread.containsPicture(QStringLiteral("/图片/第一批"), QStringLiteral("路口 1.jpg")));
+        QCOMPARE(reread.newXmlPath(QStringLiteral("/图片/第一批"), QStringLiteral("路口 1.jpg")),
+                 strApp + QStringLiteral("/results/20261212/新增/新名.xml"));
+    }
+
+    void charactersXmlCannotHoldKeepTheJournalReadable()
+    {
+        TestSandbox sandbox;
+        initPictureListXml store;
+        setCurrent(QStringLiteral("/a"), QStringLiteral("ok.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n1.jpg"));
+        store.appendCurrentPicture();
+        setCurrent(QStringLiteral("/a"), QStringLiteral("bad\x01name.jpg"), QString(), QStringLiteral("/r"),
+                   QStringLiteral("n2.jpg"));
+        store.appendCurrentPicture();
+        initPictureListXml reread;
+        QCOMPARE(reread.pictureList().size(), 2);
+        QVERIFY(reread.containsPicture(QStringLiteral("/a"), QStringLiteral("ok.jpg")));
+        QVERIFY(reread.containsPicture(QStringLiteral("/r"), QStringLiteral("n2.jpg")));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_picturelistxml)
+#include "tst_picturelistxml.moc"
