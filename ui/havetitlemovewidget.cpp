@@ -45,7 +45,7 @@ void haveTitleMoveWidget::setTitle(const QString &strText)
 
 void haveTitleMoveWidget::onCloseButton()
 {
-    if (m_bCloseBackdrop)
+    if (m_bCloseBackdrop && m_pBackWidget)
         m_pBackWidget->close();
     close();
 }

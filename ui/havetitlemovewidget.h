@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
+
+#include "ui/aboutbackwidget.h"
 
 class QMouseEvent;
 class QPaintEvent;
 class QVBoxLayout;
-class aboutBackWidget;
 class haveTitleMoveWidgetTitle;
 
 // A frameless, modal window with a dark title bar above a content widget; it is dragged by its
@@ -40,6 +42,6 @@ private:
     bool m_bDragging = false;
     QVBoxLayout *m_pLayout;
     haveTitleMoveWidgetTitle *m_pTitle;
-    aboutBackWidget *m_pBackWidget;
+    QPointer<aboutBackWidget> m_pBackWidget;
     bool m_bCloseBackdrop;
 };

@@ -1,0 +1,93 @@
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "tests/support/testsandbox.h"
+
+namespace {
+
+bool copyTree(const QString &strSource, const QString &strTarget)
+{
+    QDirIterator it(strSource, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = strTarget + QLatin1Char('/') + QDir(strSource).relativeFilePath(file);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(file, target))
+            return false;
+    }
+    return true;
+}
+
+QString logFileName(const QDate &date)
+{
+    return QStringLiteral("%1_%2_%3.txt").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+} // namespace
+
+// Starts the real built program from a fresh application folder (offscreen) and checks that
+// it makes its folders and writes its log, then ends it.
+class tst_startup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startsAndLogs()
+    {
+        const QString built = TestSandbox::binDir() + QStringLiteral("/vocdesk");
+        QVERIFY2(QFileInfo::exists(built), qPrintable(built));
+
+        // A folder with a Chinese name: the program must find its folders beside itself anyway.
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString appDir = root.path() + QStringLiteral("/程序");
+        QVERIFY(QDir().mkpath(appDir));
+        const QString program = appDir + QStringLiteral("/vocdesk");
+        QVERIFY(QFile::copy(built, program));
+        QVERIFY(QFile::setPermissions(program, QFile::permissions(built)));
+        const QString shippedData = TestSandbox::binDir() + QStringLiteral("/data");
+        if (QFileInfo(shippedData).isDir())
+            QVERIFY(copyTree(shippedData, appDir + QStringLiteral("/data")));
+        QVERIFY(!QFileInfo::exists(appDir + QStringLiteral("/log")));
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QDate before = QDate::currentDate();
+        process.start(program, QStringList());
+        QVERIFY2(process.waitForStarted(30000), qPrintable(process.errorString()));
+
+        const QString logDir = appDir + QStringLiteral("/log");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(logDir).isDir(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(appDir + QStringLiteral("/data")).isDir(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(logDir).entryList(QDir::Files).isEmpty(), 60000);
+        QCOMPARE(process.state(), QProcess::Running);
+
+        // The log file is named after the day (a run across midnight may use the next day).
+        const QString logFile = QDir(logDir).entryList(QDir::Files).first();
+        const QDate after = QDate::currentDate();
+        QVERIFY2(logFile == logFileName(before) || logFile == logFileName(after), qPrintable(logFile));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(logDir + QLatin1Char('/') + logFile).size() > 0, 60000);
+
+        QFile log(logDir + QLatin1Char('/') + logFile);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString first = QString::fromUtf8(log.readLine());
+        const QRegularExpression line(QStringLiteral(
+            "^(Debug|Warning|Critical|Info), [1-9]\\d*-[1-9]\\d?-[1-9]\\d? ([1-9]?\\d):([1-9]?\\d):([1-9]?\\d) "
+            "(0|[1-9]\\d{0,2}), .*, , 0, \\n$"));
+        QVERIFY2(line.match(first).hasMatch(), qPrintable(first));
+
+        process.kill();
+        QVERIFY(process.waitForFinished(30000));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_startup)
+#include "tst_startup.moc"
