@@ -42,13 +42,13 @@ PostProcessResult postProcessEngine::run(const QString &strRoot)
         gCommonFunc->removeFolder(it.key() + QStringLiteral("/crop"));
     }
 
-    const QString strMarker = QStringLiteral(
-        "11111111111111111111111111111111111111111111111111111111111111111111111111111    ");
+    const char *const pMarker =
+        "11111111111111111111111111111111111111111111111111111111111111111111111111111    ";
     for (int i = 0; i < pictures.size(); ++i) {
         const QFileInfo &picture = pictures.at(i);
         const QString strFolder = picture.absolutePath();
         const QString strFile = picture.fileName();
-        qDebug() << strMarker << strFolder << "    " << strFile;
+        qDebug() << pMarker << strFolder << "    " << strFile;
         if (!processSignal(strFolder, strFile))
             ++result.iUnreadable;
         if (m_progress)

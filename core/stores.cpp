@@ -1,5 +1,6 @@
 #include "core/stores.h"
 
+#include "annotation/initsignpicturexml.h"
 #include "config/initcategorymergexml.h"
 #include "config/initcategorypropertyxml.h"
 #include "config/initfeaturepropertyxml.h"
@@ -16,7 +17,8 @@ void createStores()
         gFeaturePropertyXml = new initFeaturePropertyXml;
     if (!gCategoryMergeXml)
         gCategoryMergeXml = new initCategoryMergeXml;
-    // Annotation document (initSignPictureXml, gSignPictureXml) goes here, fifth.
+    if (!gSignPictureXml)
+        gSignPictureXml = new initSignPictureXml;
     if (!gSystemConfigXml)
         gSystemConfigXml = new initSystemConfigXml;
 }
@@ -25,7 +27,8 @@ void resetStoresForTest()
 {
     delete gSystemConfigXml;
     gSystemConfigXml = nullptr;
-    // Annotation document is deleted here as well.
+    delete gSignPictureXml;
+    gSignPictureXml = nullptr;
     delete gCategoryMergeXml;
     gCategoryMergeXml = nullptr;
     delete gFeaturePropertyXml;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class TestSandbox;
+
+// A small, known configuration for tests of the annotation writer and the batch engines,
+// written into a sandbox's data/ folder:
+//  categories 汽车/car (area "30*30"), 行人/person (isFilter "true"), 标志/sign (no area),
+//  卡车/truck (area "10", no "*"), 公交车/bus (area "30*30");
+//  merge group 机动车/vehicle with the members 汽车 and 卡车;
+//  category properties: pose "Left" and difficult "1" are filtered (isFilter "true");
+//  system configuration with the given AIUseParm and pointDValue.
+// Call resetStoresForTest() afterwards so the stores read it.
+class ConfigFixture
+{
+public:
+    static void write(const TestSandbox &sandbox, int iAIUse, int iPointDValue = 5);
+    static void writeSystemConfig(const TestSandbox &sandbox, int iAIUse, int iPointDValue = 5,
+                                  const QString &strCounter = QStringLiteral("0"),
+                                  const QString &strCounterDate = QStringLiteral("2000-01-01"));
+
+    // A VOC annotation file text with the given objects (each a ready "<object>...</object>").
+    static QByteArray annotationText(const QString &strFileName, int iWidth, int iHeight,
+                                     const QByteArray &objects);
+    // One "<object>" element with a name and a box (file order xmin, ymin, xmax, ymax).
+    static QByteArray objectText(const QString &strTag, int iXmin, int iYmin, int iXmax, int iYmax,
+                                 const QString &strPose = QStringLiteral("Unspecified"),
+                                 const QString &strDifficult = QStringLiteral("0"));
+};
