@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QFileSystemWatcher;
+class QWindow;
 class QStatusWidget;
 class fileWidget;
 class mainTitle;
@@ -59,6 +60,7 @@ private:
     void checkFeatureFile();
     void onFocusWindowChanged(QWindow *pWindow);
     void onPaintedFileChanged(const QString &strPath);
+    bool isRawTabChecked() const;
 
     QStatusWidget *m_pStatus = nullptr;
     mainTitle *m_pTitle = nullptr;
@@ -69,4 +71,7 @@ private:
     xmlWaitDialog *m_pWaitDialog = nullptr;
     bool m_bFeatureChecked = false;
     QFileSystemWatcher *m_pPaintWatcher = nullptr;
+    // Folder operations and crop cutter made here when nobody made them before.
+    QObject *m_pOwnPicOperate = nullptr;
+    QObject *m_pOwnPicTruncate = nullptr;
 };
