@@ -222,7 +222,9 @@ void mainWidget::onselectPic()
     if (bJournaled) {
         strMarkedPath = gPictureListXml->newXmlPath(strFolder, strFile);
     } else if (gInitData->bErrorMarked) {
-        strMarkedPath = strRawPath;
+        // Without an annotation name there is no file to read (the path names the folder).
+        if (!strXml.isEmpty())
+            strMarkedPath = strRawPath;
     } else {
         if (!strXml.isEmpty() && !gSignPictureXml->loadSignXml(strRawPath, initSignPictureXml::RawSlot)) {
             bReadOk = false;
@@ -232,7 +234,7 @@ void mainWidget::onselectPic()
         gPictureRead->loadRawBoxes();
     }
     if (bJournaled || gInitData->bErrorMarked) {
-        if (!gSignPictureXml->loadSignXml(strMarkedPath, initSignPictureXml::DestSlot)) {
+        if (!strMarkedPath.isEmpty() && !gSignPictureXml->loadSignXml(strMarkedPath, initSignPictureXml::DestSlot)) {
             bReadOk = false;
             strFailed = strMarkedPath;
         }
@@ -314,7 +316,8 @@ void mainWidget::onCreateXml()
     gPicOperate->createObjectList(scene()->boxRecords(), gInitData->iPicWidth, gInitData->iPicHeight);
     gPicOperate->saveLabelledPicture();
     const QString strCopy = gInitData->strResultPath + QLatin1Char('/') + gInitData->strResultName;
-    if (!QFileInfo(strCopy).isFile()) {
+    const QFileInfo copyInfo(strCopy);
+    if (!copyInfo.isFile() || copyInfo.size() != QFileInfo(strPicture).size()) {
         // The copy is not on disk: journaling it would point at nothing.
         qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onCreateXml labelled copy missing ") + strCopy));
         gSystemConfigXml->saveSystemConfig();

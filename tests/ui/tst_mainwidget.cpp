@@ -29,6 +29,7 @@
 #include "core/appclock.h"
 #include "core/initdata.h"
 #include "core/stores.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/testsandbox.h"
 #include "ui/filemarkdelegate.h"
 #include "ui/filewidget.h"
@@ -613,6 +614,32 @@ private slots:
         QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
         QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
         QVERIFY(gPictureListXml->containsPicture(m_folder, QStringLiteral("E.JPG")));
+    }
+
+    void aFullDiskKeepsTheSourceAndSaysSo()
+    {
+        makeWindow();
+        browse();
+        chooseRow(0);
+        drag(QPoint(40, 40), QPoint(140, 140));
+        {
+            FileSizeLimit limit(200);
+            QVERIFY(limit.isActive());
+            QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
+        }
+        QCOMPARE(m_messages, QStringList{QStringLiteral("图片标记失败，图片复制不成功！")});
+        QVERIFY(m_notices.isEmpty());
+        QVERIFY(!gPictureListXml->containsPicture(m_folder, QStringLiteral("a.jpg")));
+        QVERIFY(!list()->table()->item(0, 0)->data(fileMarkDelegate::markRole).toBool());
+        QVERIFY(filesIn(resultFolder(QStringLiteral("新增"))).isEmpty());
+
+        // Filing away with a failed copy keeps the picture where it was.
+        {
+            FileSizeLimit limit(200);
+            QTest::mouseClick(list()->chartletButton(), Qt::LeftButton);
+        }
+        QVERIFY(QFileInfo::exists(m_folder + QStringLiteral("/a.jpg")));
+        QVERIFY(filesIn(resultFolder(QStringLiteral("贴图"))).isEmpty());
     }
 
     void paintStartsTheProgramOrSaysThereIsNone()
