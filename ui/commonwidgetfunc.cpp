@@ -1,13 +1,32 @@
 #include "ui/commonwidgetfunc.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QMetaObject>
 #include <QTableWidget>
 #include <QTableWidgetItem>
+#include <QThread>
 
 #include "ui/aboutmessagebox.h"
 #include "ui/infomessage.h"
 #include "ui/modalseam.h"
+
+namespace {
+
+// Dialogs belong to the interface thread. A message asked for from another thread is handed
+// to the interface thread and shown there (the caller does not wait); returns whether it was.
+bool handedToGuiThread(void (*pShow)(const QString &), const QString &strText)
+{
+    QCoreApplication *pApp = QCoreApplication::instance();
+    if (!pApp || QThread::currentThread() == pApp->thread())
+        return false;
+    qDebug("message from a worker thread shown on the interface thread: %s", qUtf8Printable(strText));
+    QMetaObject::invokeMethod(pApp, [pShow, strText]() { pShow(strText); }, Qt::QueuedConnection);
+    return true;
+}
+
+} // namespace
 
 QTableWidget *commonWidgetFunc::makeTable(int iRows, int iColumns, int iRowHeight, bool bAlternating,
                                           bool bHeaderShown, QWidget *pParent, bool bWholeRows)
@@ -43,6 +62,8 @@ QTableWidgetItem *commonWidgetFunc::makeTableItem(const QString &strText)
 
 void commonWidgetFunc::showNotice(const QString &strText)
 {
+    if (handedToGuiThread(&commonWidgetFunc::showNotice, strText))
+        return;
     const modalSeam &seam = modalSeam::instance();
     if (seam.messageHook) {
         seam.messageHook(modalSeam::MessageKind::Notice, strText);
@@ -55,6 +76,8 @@ void commonWidgetFunc::showNotice(const QString &strText)
 
 void commonWidgetFunc::showMessage(const QString &strText)
 {
+    if (handedToGuiThread(&commonWidgetFunc::showMessage, strText))
+        return;
     const modalSeam &seam = modalSeam::instance();
     if (seam.messageHook) {
         seam.messageHook(modalSeam::MessageKind::Message, strText);
@@ -67,6 +90,8 @@ void commonWidgetFunc::showMessage(const QString &strText)
 
 void commonWidgetFunc::showExitMessage(const QString &strText)
 {
+    if (handedToGuiThread(&commonWidgetFunc::showExitMessage, strText))
+        return;
     const modalSeam &seam = modalSeam::instance();
     bool bAccepted = false;
     if (seam.messageHook) {

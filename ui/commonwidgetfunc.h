@@ -8,7 +8,8 @@ class QWidget;
 
 // The widget half of the common functions: the table and table-item factories every list of
 // the interface uses, and the three ways of telling the operator something. The messages go
-// through modalSeam's messageHook when one is set, so nothing blocks under test.
+// through modalSeam's messageHook when one is set, so nothing blocks under test. Called from
+// another thread, a message is shown on the interface thread without waiting.
 class commonWidgetFunc
 {
 public:

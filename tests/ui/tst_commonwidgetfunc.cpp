@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QThread>
 #include <QtTest>
 
 #include <vector>
@@ -187,6 +188,38 @@ private slots:
         QCOMPARE(seen.first().second, text);
         QVERIFY(openMessageDialogs().isEmpty());
         QCOMPARE(m_exitCodes, exits ? std::vector<int>{0} : std::vector<int>{});
+    }
+
+    void messageFromWorkerThreadShownOnGuiThread_data()
+    {
+        QTest::addColumn<modalSeam::MessageKind>("kind");
+        QTest::newRow("notice") << modalSeam::MessageKind::Notice;
+        QTest::newRow("message") << modalSeam::MessageKind::Message;
+        QTest::newRow("exit message") << modalSeam::MessageKind::ExitMessage;
+    }
+    void messageFromWorkerThreadShownOnGuiThread()
+    {
+        QFETCH(modalSeam::MessageKind, kind);
+        QList<QThread *> threads;
+        QStringList texts;
+        modalSeam::instance().messageHook = [&](modalSeam::MessageKind, const QString &strText) {
+            threads << QThread::currentThread();
+            texts << strText;
+            return true;
+        };
+        QScopedPointer<QThread> worker(QThread::create([kind]() {
+            const QString text = QStringLiteral("来自工作线程");
+            switch (kind) {
+            case modalSeam::MessageKind::Notice: commonWidgetFunc::showNotice(text); break;
+            case modalSeam::MessageKind::Message: commonWidgetFunc::showMessage(text); break;
+            case modalSeam::MessageKind::ExitMessage: commonWidgetFunc::showExitMessage(text); break;
+            }
+        }));
+        worker->start();
+        QVERIFY(worker->wait(30000));
+        QTRY_COMPARE(texts, QStringList{QStringLiteral("来自工作线程")});
+        QCOMPARE(threads.first(), qApp->thread());
+        QCOMPARE(m_exitCodes, kind == modalSeam::MessageKind::ExitMessage ? std::vector<int>{0} : std::vector<int>{});
     }
 
     void showNoticeDoesNotWait()
