@@ -20,8 +20,8 @@ int spanToSize(double dSpan)
 {
     if (!(dSpan > 0.0))
         return 0;
-    if (dSpan >= QWIDGETSIZE_MAX)
-        return QWIDGETSIZE_MAX;
+    if (dSpan >= rectWidget::kMaxSide)
+        return rectWidget::kMaxSide;
     return static_cast<int>(dSpan);
 }
 

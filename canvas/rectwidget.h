@@ -33,6 +33,9 @@ public:
     QString labelText() const;
     QLabel *label() const { return m_pLabel; }
 
+    // Widget sides are bounded: a rectangle from a damaged file may be astronomically large.
+    static constexpr int kMaxSide = 1 << 20;
+
     // The rectangle in scene units.
     double left = 0.0;
     double right = 0.0;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -125,12 +126,14 @@ struct CanvasFixture : StoreFixture
 
     void hover(const QPoint &pos) const { mouse(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton); }
 
-    // Sends a wheel event to the viewport; returns whether some widget accepted it.
+    // A wheel turn over the viewport, delivered as the window system delivers it
+    // (spontaneous, so an ignored event travels on to the parent widgets).
     void wheel(int iDelta, Qt::KeyboardModifiers modifiers, const QPoint &pos = QPoint(400, 300)) const
     {
         QWheelEvent event(QPointF(pos), QPointF(viewport()->mapToGlobal(pos)), QPoint(), QPoint(0, iDelta),
                           Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(viewport(), &event);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(viewport(), &event);
     }
 
     // A right press at a viewport point. While the menu runs, onMenu receives it (null when
