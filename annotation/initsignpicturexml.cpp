@@ -351,9 +351,13 @@ bool initSignPictureXml::saveDocument(const QString &strPath, const QByteArray &
         qDebug() << strPath << " file open fail ";
         return false;
     }
-    if (file.write(text) != text.size() || !file.commit()) {
+    // commit() does not notice a failed flush of its last buffer (a full disk): flush first,
+    // so a cut file never replaces the old one.
+    if (file.write(text) != text.size() || !file.flush() || !file.commit()) {
+        const QString strReason = file.errorString();
+        file.cancelWriting();
         qDebug() << strPath << " file open fail ";
-        qDebug() << "initSignPictureXml::createSignXml" << strPath << file.errorString();
+        qDebug() << "initSignPictureXml::createSignXml" << strPath << strReason;
         return false;
     }
     return true;

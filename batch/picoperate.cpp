@@ -411,7 +411,9 @@ bool picOperate::copyPicture(const QString &strSource, const QString &strTarget)
                 buffer = source.read(iChunk);
                 bOk = !buffer.isEmpty() && target.write(buffer) == buffer.size();
             }
-            if (bOk && target.commit() && QFileInfo(strTarget).size() == source.size())
+            // commit() does not notice a failed flush of its last buffer (a full disk): flush
+            // first, so a cut copy is never renamed over the target.
+            if (bOk && target.flush() && target.commit() && QFileInfo(strTarget).size() == source.size())
                 return true;
             strError = target.errorString();
             target.cancelWriting();

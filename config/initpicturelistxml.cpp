@@ -3,10 +3,12 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDebug>
-#include <QDomDocument>
-#include <QDomElement>
-#include <QDomNode>
+#include <QFile>
+#include <QXmlStreamAttributes>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
 
 #include "core/appclock.h"
 #include "core/appfolder.h"
@@ -18,17 +20,25 @@ initPictureListXml *gPictureListXml = nullptr;
 
 namespace {
 // The (folder, name) pairs an entry answers to, each once.
-QVector<QPair<QString, QString>> keysOf(const PictureLogInfo &info)
+struct EntryKeys
 {
-    QVector<QPair<QString, QString>> keys;
+    QPair<QString, QString> keys[4];
+    int iCount = 0;
+    const QPair<QString, QString> *begin() const { return keys; }
+    const QPair<QString, QString> *end() const { return keys + iCount; }
+};
+
+EntryKeys keysOf(const PictureLogInfo &info)
+{
+    EntryKeys result;
     for (const QString *pFolder : {&info.path, &info.newNamePath}) {
         for (const QString *pName : {&info.jpgName, &info.newName}) {
             const QPair<QString, QString> key(*pFolder, *pName);
-            if (!keys.contains(key))
-                keys.append(key);
+            if (std::find(result.begin(), result.end(), key) == result.end())
+                result.keys[result.iCount++] = key;
         }
     }
-    return keys;
+    return result;
 }
 }
 
@@ -46,43 +56,101 @@ initPictureListXml::~initPictureListXml()
 void initPictureListXml::load()
 {
     m_strPath = appFolder() + QStringLiteral("/data/log/pictureConfig.xml");
-    // The document is only needed while the entries are read.
-    QDomDocument doc;
-    if (readXmlFile(m_strPath, doc, QStringLiteral("initPictureListXml")) != XmlReadResult::Ok)
+    QFile file(m_strPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug().noquote() << QStringLiteral("initPictureListXml cannot open file ") + m_strPath;
         return;
-    const QDomElement root = doc.documentElement();
-    if (root.tagName() != QLatin1String("picturesData")) {
+    }
+    // Read as a stream: a full journal is tens of thousands of elements, which a document
+    // tree takes long to build at every start. Each child node of the root is one entry,
+    // as in the document tree (elements, comments, instructions, non-blank text); the
+    // entries count only when the whole file is well-formed.
+    QXmlStreamReader reader(&file);
+    QList<PictureLogInfo *> entries;
+    QString strRoot;
+    int iDepth = 0;
+    bool bInText = false;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        const bool bChild = iDepth == 1 && strRoot == QLatin1String("picturesData");
+        if (token != QXmlStreamReader::Characters && token != QXmlStreamReader::EntityReference)
+            bInText = false;
+        switch (token) {
+        case QXmlStreamReader::StartElement:
+            if (iDepth == 0)
+                strRoot = reader.qualifiedName().toString();
+            if (bChild) {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                auto *pInfo = new PictureLogInfo;
+                pInfo->dateTime = attributes.value(QLatin1String("dateTime")).toString();
+                pInfo->path = attributes.value(QLatin1String("path")).toString();
+                pInfo->jpgName = attributes.value(QLatin1String("jpgName")).toString();
+                pInfo->xmlName = attributes.value(QLatin1String("xmlName")).toString();
+                pInfo->newName = attributes.value(QLatin1String("newName")).toString();
+                pInfo->newNamePath = attributes.value(QLatin1String("newNamePath")).toString();
+                entries.append(pInfo);
+            }
+            ++iDepth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --iDepth;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (bChild && !bInText && (!reader.isWhitespace() || reader.isCDATA())) {
+                entries.append(new PictureLogInfo);
+                bInText = true;
+            }
+            break;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            if (bChild)
+                entries.append(new PictureLogInfo);
+            break;
+        default:
+            break;
+        }
+    }
+    file.close();
+    if (reader.hasError() || strRoot.isEmpty()) {
+        qDeleteAll(entries);
+        qDebug().noquote() << QStringLiteral("initPictureListXml cannot setContent file");
+        qDebug().noquote() << m_strPath + QStringLiteral(": ") + reader.errorString()
+                + QStringLiteral(" (line %1, column %2)").arg(reader.lineNumber()).arg(reader.columnNumber());
+        return;
+    }
+    if (strRoot != QLatin1String("picturesData")) {
         qDebug().noquote() << QStringLiteral("initPictureListXml root element is not picturesData: ") + m_strPath;
         return;
     }
-    for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        const QDomElement element = node.toElement();
-        auto *pInfo = new PictureLogInfo;
-        pInfo->dateTime = element.attribute(QStringLiteral("dateTime"));
-        pInfo->path = element.attribute(QStringLiteral("path"));
-        pInfo->jpgName = element.attribute(QStringLiteral("jpgName"));
-        pInfo->xmlName = element.attribute(QStringLiteral("xmlName"));
-        pInfo->newName = element.attribute(QStringLiteral("newName"));
-        pInfo->newNamePath = element.attribute(QStringLiteral("newNamePath"));
-        m_pictureList.append(pInfo);
-    }
+    m_pictureList = entries;
     rebuildIndex();
 }
 
 void initPictureListXml::indexEntry(PictureLogInfo *pInfo)
 {
-    for (const Key &key : keysOf(*pInfo))
-        m_index[key].append(pInfo);
+    for (const Key &key : keysOf(*pInfo)) {
+        if (!m_index.contains(key))
+            m_index.insert(key, pInfo);
+    }
 }
 
-void initPictureListXml::unindexEntry(PictureLogInfo *pInfo)
+void initPictureListXml::unindexEntry(PictureLogInfo *pInfo, int iPosition)
 {
     for (const Key &key : keysOf(*pInfo)) {
-        auto it = m_index.find(key);
-        if (it == m_index.end())
+        const auto it = m_index.find(key);
+        if (it == m_index.end() || it.value() != pInfo)
             continue;
-        it->removeOne(pInfo);
-        if (it->isEmpty())
+        PictureLogInfo *pNext = nullptr;
+        for (int i = iPosition + 1; i < m_pictureList.size() && !pNext; ++i) {
+            PictureLogInfo *pCandidate = m_pictureList.at(i);
+            if ((pCandidate->path == key.first || pCandidate->newNamePath == key.first)
+                && (pCandidate->jpgName == key.second || pCandidate->newName == key.second))
+                pNext = pCandidate;
+        }
+        if (pNext)
+            it.value() = pNext;
+        else
             m_index.erase(it);
     }
 }
@@ -90,17 +158,14 @@ void initPictureListXml::unindexEntry(PictureLogInfo *pInfo)
 void initPictureListXml::rebuildIndex()
 {
     m_index.clear();
-    m_index.reserve(m_pictureList.size() * 2);
+    m_index.reserve(m_pictureList.size() * 4);
     for (PictureLogInfo *pInfo : qAsConst(m_pictureList))
         indexEntry(pInfo);
 }
 
 PictureLogInfo *initPictureListXml::firstMatch(const QString &strFolder, const QString &strName) const
 {
-    const auto it = m_index.constFind(Key(strFolder, strName));
-    if (it == m_index.constEnd() || it->isEmpty())
-        return nullptr;
-    return it->first();
+    return m_index.value(Key(strFolder, strName), nullptr);
 }
 
 bool initPictureListXml::containsPicture(const QString &strFolder, const QString &strName) const
@@ -134,12 +199,18 @@ void initPictureListXml::findSourcePicture(const QString &strNewFolder, const QS
 {
     strFolder.clear();
     strName.clear();
-    // Every entry whose copy is (new folder, new name) is filed under that pair; the
-    // first of them, in list order, whose copy really is it answers.
-    const auto it = m_index.constFind(Key(strNewFolder, strNewName));
-    if (it == m_index.constEnd())
+    // An entry whose copy is (new folder, new name) answers to that pair, so nothing
+    // before the pair's first match can be it; the scan starts there.
+    PictureLogInfo *pFirst = firstMatch(strNewFolder, strNewName);
+    if (!pFirst)
         return;
-    for (const PictureLogInfo *pInfo : *it) {
+    if (pFirst->newNamePath == strNewFolder && pFirst->newName == strNewName) {
+        strFolder = pFirst->path;
+        strName = pFirst->jpgName;
+        return;
+    }
+    for (int i = m_pictureList.indexOf(pFirst) + 1; i < m_pictureList.size(); ++i) {
+        const PictureLogInfo *pInfo = m_pictureList.at(i);
         if (pInfo->newNamePath == strNewFolder && pInfo->newName == strNewName) {
             strFolder = pInfo->path;
             strName = pInfo->jpgName;
@@ -151,8 +222,9 @@ void initPictureListXml::findSourcePicture(const QString &strNewFolder, const QS
 void initPictureListXml::removePicture(const QString &strFolder, const QString &strName)
 {
     if (PictureLogInfo *pInfo = firstMatch(strFolder, strName)) {
-        unindexEntry(pInfo);
-        m_pictureList.removeOne(pInfo);
+        const int iPosition = m_pictureList.indexOf(pInfo);
+        unindexEntry(pInfo, iPosition);
+        m_pictureList.removeAt(iPosition);
         delete pInfo;
     }
     saveXml();

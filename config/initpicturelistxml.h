@@ -5,15 +5,14 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
-#include <QVector>
 
 #include "config/pictureloginfo.h"
 
 // The journal of filed pictures, data/log/pictureConfig.xml, oldest entry first.
 // An entry matches (folder, file name) when the folder is its source or copy folder and
 // the name is its source or copy name; the first matching entry in list order wins.
-// Lookups go through an index from (folder, name) to the matching entries in list order,
-// kept in step with every change. Every change rewrites the whole file atomically; after
+// Lookups go through an index from each (folder, name) pair an entry answers to, to the
+// first entry in list order that answers to it, kept in step with every change. Every change rewrites the whole file atomically; after
 // an append the journal holds at most 50001 entries (the oldest 1000 go when it is full).
 class initPictureListXml : public QObject
 {
@@ -54,14 +53,16 @@ private:
 
     void load();
     PictureLogInfo *firstMatch(const QString &strFolder, const QString &strName) const;
+    // Files pInfo, the last entry of the list, under the pairs no earlier entry holds.
     void indexEntry(PictureLogInfo *pInfo);
-    void unindexEntry(PictureLogInfo *pInfo);
+    // Before pInfo, at iPosition, leaves the list: its pairs go to the next entry that answers to them.
+    void unindexEntry(PictureLogInfo *pInfo, int iPosition);
     void rebuildIndex();
 
     QString m_strPath;
     QList<PictureLogInfo *> m_pictureList;
-    // (folder, name) -> the entries it matches, in list order.
-    QHash<Key, QVector<PictureLogInfo *>> m_index;
+    // (folder, name) -> the first entry that matches it.
+    QHash<Key, PictureLogInfo *> m_index;
 };
 
 extern initPictureListXml *gPictureListXml;

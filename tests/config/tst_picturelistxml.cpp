@@ -105,11 +105,14 @@ private slots:
     void loadTakesWhatIsThere()
     {
         TestSandbox sandbox;
-        QVERIFY(sandbox.writeFile(kFile, "<picturesData><other jpgName=\"1.jpg\" path=\"/a\" extra=\"x\"/>"
-                                         "<!-- c --><pictureInfo dateTime=\"d\" path=\"p\" jpgName=\"j\" xmlName=\"x\""
-                                         " newName=\"n\" newNamePath=\"np\">text</pictureInfo></picturesData>"));
+        // Every child node of the root is one entry; blank text between entries is none.
+        QVERIFY(sandbox.writeFile(kFile, "<?xml version=\"1.0\" encoding=\"GBK\"?>\n"
+                                         "<picturesData>\n  <other jpgName=\"1.jpg\" path=\"/a\" extra=\"x\"/>\n"
+                                         "  <!-- c --><pictureInfo dateTime=\"d\" path=\"p\" jpgName=\"j\" xmlName=\"x\""
+                                         " newName=\"n\" newNamePath=\"np\">text<inner path=\"q\"/></pictureInfo>\n"
+                                         "  loose &amp; text<?pi data?><![CDATA[ ]]>\n</picturesData>\n"));
         initPictureListXml store;
-        QCOMPARE(store.pictureList().size(), 3);
+        QCOMPARE(store.pictureList().size(), 6);
         const PictureLogInfo *pFirst = store.pictureList().at(0);
         QCOMPARE(pFirst->path, QStringLiteral("/a"));
         QCOMPARE(pFirst->jpgName, QStringLiteral("1.jpg"));
@@ -117,6 +120,9 @@ private slots:
                 && pFirst->newNamePath.isEmpty());
         QVERIFY(store.pictureList().at(1)->path.isEmpty());
         const PictureLogInfo *pLast = store.pictureList().at(2);
+        QVERIFY(!store.containsPicture(QStringLiteral("q"), QString()));
+        for (int i = 3; i < 6; ++i)
+            QVERIFY(store.pictureList().at(i)->path.isEmpty() && store.pictureList().at(i)->jpgName.isEmpty());
         QCOMPARE(QStringList({pLast->dateTime, pLast->path, pLast->jpgName, pLast->xmlName, pLast->newName,
                               pLast->newNamePath}),
                  QStringList({"d", "p", "j", "x", "n", "np"}));
@@ -431,6 +437,47 @@ private slots:
         QVERIFY(reread.containsPicture(QStringLiteral("/图片/第一批"), QStringLiteral("路口 1.jpg")));
         QCOMPARE(reread.newXmlPath(QStringLiteral("/图片/第一批"), QStringLiteral("路口 1.jpg")),
                  strApp + QStringLiteral("/results/20261212/新增/新名.xml"));
+    }
+
+    void randomTextsSurviveSaveAndLoad()
+    {
+        // Write, read back, compare: texts made of markup characters, blanks of every
+        // kind, Chinese and characters outside the basic plane.
+        TestSandbox sandbox;
+        const QString strAlphabet = QStringLiteral("aZ09 ._-&<>\"'\t\n\r/\\;=中文路口") + QString::fromUcs4(U"\U0001F600");
+        QRandomGenerator random(7);
+        const auto text = [&]() {
+            QString strText;
+            const int iLength = random.bounded(12);
+            for (int i = 0; i < iLength; ++i) {
+                const int iIndex = random.bounded(strAlphabet.size());
+                if (strAlphabet.at(iIndex).isHighSurrogate() && iIndex + 1 < strAlphabet.size())
+                    strText += strAlphabet.mid(iIndex, 2);
+                else if (!strAlphabet.at(iIndex).isLowSurrogate())
+                    strText += strAlphabet.at(iIndex);
+            }
+            return strText;
+        };
+        QList<QStringList> written;
+        {
+            initPictureListXml store;
+            for (int i = 0; i < 200; ++i) {
+                setCurrent(text() + QString::number(i), text(), text(), text(), text());
+                store.appendCurrentPicture();
+            }
+            for (const PictureLogInfo *pInfo : store.pictureList())
+                written << QStringList({pInfo->dateTime, pInfo->path, pInfo->jpgName, pInfo->xmlName, pInfo->newName,
+                                        pInfo->newNamePath});
+        }
+        QCOMPARE(written.size(), 200);
+        initPictureListXml reread;
+        QCOMPARE(reread.pictureList().size(), written.size());
+        for (int i = 0; i < written.size(); ++i) {
+            const PictureLogInfo *pInfo = reread.pictureList().at(i);
+            QCOMPARE(QStringList({pInfo->dateTime, pInfo->path, pInfo->jpgName, pInfo->xmlName, pInfo->newName,
+                                  pInfo->newNamePath}),
+                     written.at(i));
+        }
     }
 
     void charactersXmlCannotHoldKeepTheJournalReadable()

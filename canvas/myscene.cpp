@@ -1,0 +1,411 @@
+#include "canvas/myscene.h"
+
+#include <QAction>
+#include <QGraphicsGridLayout>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include <cmath>
+
+#include "annotation/initsignpicturexml.h"
+#include "canvas/menucmd.h"
+#include "canvas/myqgraphicswidget.h"
+#include "canvas/myview.h"
+#include "canvas/picwidget.h"
+#include "canvas/rectwidget.h"
+#include "canvas/redoundooperation.h"
+#include "canvas/rulerwidget.h"
+#include "canvas/sceneupdate.h"
+#include "canvas/viewwidget.h"
+#include "config/initfeaturepropertyxml.h"
+#include "config/initsystemconfigxml.h"
+#include "core/appfolder.h"
+#include "core/initdata.h"
+
+myScene::myScene(viewWidget *pContainer)
+    : QGraphicsScene(pContainer)
+    , m_pContainer(pContainer)
+{
+    m_pBackground = new picWidget;
+    m_pBackgroundItem = embedWidget(m_pBackground, 0);
+    m_pBackground->hide();
+}
+
+myScene::~myScene()
+{
+    clearSceneObject();
+    freeMenuCommands();
+}
+
+myQGraphicsWidget *myScene::embedWidget(QWidget *pWidget, qreal dZValue)
+{
+    QGraphicsProxyWidget *pProxy = addWidget(pWidget);
+    auto *pGrid = new QGraphicsGridLayout;
+    pGrid->setContentsMargins(0, 0, 0, 0);
+    pGrid->addItem(pProxy, 0, 0, 1, 1);
+    auto *pItem = new myQGraphicsWidget(this);
+    pItem->setLayout(pGrid);
+    pItem->setZValue(dZValue);
+    addItem(pItem);
+    return pItem;
+}
+
+void myScene::destroyWrapper(myQGraphicsWidget *pItem)
+{
+    // The proxy would delete its widget with it; the box widget belongs to the box-widget
+    // list, so it is taken out of the proxy first and destroyed (or kept) by the list.
+    if (QGraphicsLayout *pLayout = pItem->layout()) {
+        for (int i = 0; i < pLayout->count(); ++i) {
+            auto *pProxy = dynamic_cast<QGraphicsProxyWidget *>(pLayout->itemAt(i));
+            if (pProxy && pProxy->widget()) {
+                QWidget *pWidget = pProxy->widget();
+                pProxy->setWidget(nullptr);
+                pWidget->hide();
+            }
+        }
+    }
+    removeItem(pItem);
+    delete pItem;
+}
+
+void myScene::onSetShowPic(const QString &strFile)
+{
+    m_bPictureShown = true;
+    m_pBackground->show();
+    loadBackground(strFile);
+}
+
+void myScene::showDefaultPicture()
+{
+    m_pBackground->show();
+    clearSceneObject();
+    showGuides(false);
+    m_bPictureShown = false;
+    loadBackground(appFolder() + QStringLiteral("/data/pic/dufaultPic.jpg"));
+}
+
+void myScene::loadBackground(const QString &strPath)
+{
+    m_pBackground->loadPicture(strPath, gInitData->iViewWidth, gInitData->iViewHeight);
+}
+
+void myScene::addBox(bool bRegisterInDocument, bool bSuppressUndo)
+{
+    const CurrentBoxInfo &box = *gInitData->pCurrentBox;
+    auto *pBox = new rectWidget(box);
+    pBox->setBoxId(newBoxId());
+
+    myQGraphicsWidget *pItem = embedWidget(pBox, 1);
+    pItem->setPos(box.xmin, box.ymin);
+    pItem->setBoxId(pBox->boxId());
+    pItem->setCategory(box.name);
+
+    m_boxWidgets.append(pBox);
+    m_boxItems.append(pItem);
+
+    if (bRegisterInDocument && gSignPictureXml)
+        gSignPictureXml->addDestObject(toObjectInfo(*pBox));
+    if (!bSuppressUndo && gRedoUndoOperation)
+        gRedoUndoOperation->push();
+}
+
+rectWidget *myScene::addDetachedBox()
+{
+    auto *pBox = new rectWidget(*gInitData->pCurrentBox);
+    pBox->setBoxId(newBoxId());
+    m_boxWidgets.append(pBox);
+    return pBox;
+}
+
+void myScene::removeBoxes(const std::function<bool(const myQGraphicsWidget &)> &itemMatch,
+                          const std::function<bool(const rectWidget &)> &widgetMatch)
+{
+    QList<myQGraphicsWidget *> doomedItems;
+    for (auto it = m_boxItems.begin(); it != m_boxItems.end();) {
+        if (itemMatch(**it)) {
+            doomedItems.append(*it);
+            it = m_boxItems.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (myQGraphicsWidget *pItem : qAsConst(doomedItems))
+        destroyWrapper(pItem);
+
+    QList<rectWidget *> doomedWidgets;
+    for (auto it = m_boxWidgets.begin(); it != m_boxWidgets.end();) {
+        if (widgetMatch(**it)) {
+            doomedWidgets.append(*it);
+            it = m_boxWidgets.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    qDeleteAll(doomedWidgets);
+}
+
+void myScene::clearSceneObject()
+{
+    removeBoxes([](const myQGraphicsWidget &) { return true; }, [](const rectWidget &) { return true; });
+}
+
+int myScene::hitTest(const QPointF &point)
+{
+    m_hitBoxes.clear();
+    for (rectWidget *pBox : qAsConst(m_boxWidgets)) {
+        if (pBox->left <= point.x() && point.x() <= pBox->right && pBox->top <= point.y()
+            && point.y() <= pBox->bottom)
+            m_hitBoxes.append(pBox);
+    }
+    return m_hitBoxes.size();
+}
+
+QList<ObjectInfo> myScene::boxRecords() const
+{
+    QList<ObjectInfo> records;
+    records.reserve(m_boxWidgets.size());
+    for (const rectWidget *pBox : m_boxWidgets)
+        records.append(toObjectInfo(*pBox));
+    return records;
+}
+
+void myScene::rebuildGuides()
+{
+    if (m_pHorizontalItem) {
+        delete m_pHorizontalItem;
+        delete m_pVerticalItem;
+    }
+    const int iWidth = qMax(0, gInitData->iViewWidth);
+    const int iHeight = qMax(0, gInitData->iViewHeight);
+    m_pHorizontalGuide = new rulerWidget(iWidth, 2);
+    m_pVerticalGuide = new rulerWidget(2, iHeight);
+    m_pHorizontalItem = embedWidget(m_pHorizontalGuide, 2);
+    m_pVerticalItem = embedWidget(m_pVerticalGuide, 2);
+    m_pHorizontalItem->setPos(0, m_lastGuidePoint.y());
+    m_pVerticalItem->setPos(m_lastGuidePoint.x(), 0);
+    m_pHorizontalGuide->hide();
+    m_pVerticalGuide->hide();
+}
+
+void myScene::moveGuides(const QPointF &point)
+{
+    if (!m_pHorizontalItem)
+        return;
+    if (std::trunc(std::fabs(point.x() - m_lastGuidePoint.x())) < 1.0
+        && std::trunc(std::fabs(point.y() - m_lastGuidePoint.y())) < 1.0)
+        return;
+    m_lastGuidePoint = point;
+    m_pHorizontalItem->setPos(0, point.y());
+    m_pVerticalItem->setPos(point.x(), 0);
+    m_pHorizontalGuide->show();
+    m_pVerticalGuide->show();
+}
+
+void myScene::showGuides(bool bShow)
+{
+    if (!m_pHorizontalItem)
+        return;
+    m_pHorizontalGuide->setVisible(bShow);
+    m_pVerticalGuide->setVisible(bShow);
+}
+
+QMenu *myScene::buildMenu()
+{
+    auto *pMenu = new QMenu;
+    pMenu->setObjectName(QStringLiteral("rightButtonMenu"));
+    auto addCommand = [this](QMenu *pTarget, const QString &strText, int iType, const QString &strArg) {
+        QAction *pAction = pTarget->addAction(strText);
+        auto *pCmd = new menuCmd;
+        pCmd->iType = iType;
+        pCmd->strArg = strArg;
+        m_menuCommands.append(pCmd);
+        pAction->setData(QVariant::fromValue(pCmd));
+    };
+    auto addSubMenu = [pMenu](const QString &strTitle) {
+        QMenu *pSub = pMenu->addMenu(strTitle);
+        pSub->setObjectName(QStringLiteral("rightButtonMenu"));
+        return pSub;
+    };
+
+    addCommand(pMenu, QStringLiteral("删除"), menuCmd::DeleteOne, QString());
+    addCommand(pMenu, QStringLiteral("删除同类别"), menuCmd::DeleteCategory, QString());
+    addCommand(pMenu, QStringLiteral("删除所有"), menuCmd::DeleteAll, QString());
+
+    QMenu *pRenameOne = addSubMenu(QStringLiteral("修正单个标签"));
+    QMenu *pRenameAll = addSubMenu(QStringLiteral("修正多个标签"));
+    if (gFeaturePropertyXml) {
+        for (const FeatureInfo *pFeature : gFeaturePropertyXml->featureList()) {
+            if (pFeature->isDisplay != QLatin1String("true"))
+                continue;
+            addCommand(pRenameOne, pFeature->name, menuCmd::RenameOne, pFeature->name);
+            addCommand(pRenameAll, pFeature->name, menuCmd::RenameCategory, pFeature->name);
+        }
+    }
+
+    if (gSystemConfigXml && gSystemConfigXml->textShowParm == QLatin1String("2")) {
+        const rectWidget *pTarget = gSceneUpdate ? gSceneUpdate->target() : nullptr;
+        const QString strPose = pTarget ? pTarget->pose : QString();
+        const QString strTruncated = pTarget ? pTarget->truncated : QString();
+        const QString strDifficult = pTarget ? pTarget->difficult : QString();
+        const QString strOccluded = pTarget ? pTarget->occluded : QString();
+
+        QMenu *pPose = addSubMenu(strPose + QStringLiteral(" 修正姿态"));
+        addCommand(pPose, QStringLiteral("未指定(默认)"), menuCmd::SetPose, QStringLiteral("Unspecified"));
+        addCommand(pPose, QStringLiteral("前"), menuCmd::SetPose, QStringLiteral("Frontal"));
+        addCommand(pPose, QStringLiteral("后"), menuCmd::SetPose, QStringLiteral("Rear"));
+        addCommand(pPose, QStringLiteral("左"), menuCmd::SetPose, QStringLiteral("Left"));
+        addCommand(pPose, QStringLiteral("右"), menuCmd::SetPose, QStringLiteral("Right"));
+
+        QMenu *pTruncated = addSubMenu(strTruncated + QStringLiteral(" 修正是否裁剪"));
+        addCommand(pTruncated, QStringLiteral("不裁剪(默认)"), menuCmd::SetTruncated, QStringLiteral("0"));
+        addCommand(pTruncated, QStringLiteral("裁剪"), menuCmd::SetTruncated, QStringLiteral("1"));
+
+        QMenu *pDifficult = addSubMenu(strDifficult + QStringLiteral(" 修正是否困难"));
+        addCommand(pDifficult, QStringLiteral("不困难(默认)"), menuCmd::SetDifficult, QStringLiteral("0"));
+        addCommand(pDifficult, QStringLiteral("困难"), menuCmd::SetDifficult, QStringLiteral("1"));
+
+        QMenu *pOccluded = addSubMenu(strOccluded + QStringLiteral(" 修正是否遮挡"));
+        addCommand(pOccluded, QStringLiteral("不遮挡(默认)"), menuCmd::SetOccluded, QStringLiteral("0"));
+        addCommand(pOccluded, QStringLiteral("遮挡"), menuCmd::SetOccluded, QStringLiteral("1"));
+    }
+    return pMenu;
+}
+
+void myScene::openMenuAt(const QPointF &scenePoint, const QPoint &screenPos)
+{
+    if (!m_bPictureShown || !gSceneUpdate)
+        return;
+    if (hitTest(scenePoint) == 0)
+        return;
+    gSceneUpdate->pickTarget();
+    gSceneUpdate->highlightTarget();
+
+    QMenu *pMenu = buildMenu();
+    connect(pMenu, &QMenu::triggered, this, &myScene::onSelectMenu);
+    pMenu->exec(screenPos);
+    delete pMenu;
+
+    freeMenuCommands();
+    m_hitBoxes.clear();
+    gSceneUpdate->restoreTarget();
+}
+
+void myScene::freeMenuCommands()
+{
+    qDeleteAll(m_menuCommands);
+    m_menuCommands.clear();
+}
+
+void myScene::onSelectMenu(QAction *pAction)
+{
+    if (!pAction || !gSceneUpdate)
+        return;
+    menuCmd *pCmd = pAction->data().value<menuCmd *>();
+    // Only the records of the menu now open are trusted.
+    if (!pCmd || !m_menuCommands.contains(pCmd))
+        return;
+
+    switch (pCmd->iType) {
+    case menuCmd::DeleteOne:
+        gSceneUpdate->deleteTarget();
+        break;
+    case menuCmd::DeleteCategory:
+        gSceneUpdate->deleteTargetCategory();
+        break;
+    case menuCmd::DeleteAll:
+        clearSceneObject();
+        break;
+    case menuCmd::RenameOne:
+        gSceneUpdate->renameTarget(pCmd->strArg);
+        break;
+    case menuCmd::RenameCategory:
+        gSceneUpdate->renameTargetCategory(pCmd->strArg);
+        break;
+    case menuCmd::SetPose:
+        gSceneUpdate->setTargetPose(pCmd->strArg);
+        break;
+    case menuCmd::SetTruncated:
+        gSceneUpdate->setTargetTruncated(pCmd->strArg);
+        break;
+    case menuCmd::SetDifficult:
+        gSceneUpdate->setTargetDifficult(pCmd->strArg);
+        break;
+    case menuCmd::SetOccluded:
+        gSceneUpdate->setTargetOccluded(pCmd->strArg);
+        break;
+    default:
+        break;
+    }
+    gSceneUpdate->clearTarget();
+    if (gRedoUndoOperation)
+        gRedoUndoOperation->push();
+}
+
+QWidget *myScene::viewport() const
+{
+    return m_pContainer ? m_pContainer->view()->viewport() : nullptr;
+}
+
+void myScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_bLeftPressed = true;
+        m_pressPoint = event->scenePos();
+        m_currentPoint = event->scenePos();
+    } else if (event->button() == Qt::RightButton) {
+        openMenuAt(event->scenePos(), event->screenPos());
+    }
+    QGraphicsScene::mousePressEvent(event);
+}
+
+void myScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    const QPointF point = event->scenePos();
+    if (m_bLeftPressed) {
+        showGuides(false);
+        m_currentPoint = point;
+        if (gInitData->bEditMode && viewport())
+            viewport()->setCursor(Qt::ArrowCursor);
+    } else if (m_bPictureShown && gInitData->bEditMode && point.x() > 0 && point.y() > 0) {
+        moveGuides(point);
+    }
+    QGraphicsScene::mouseMoveEvent(event);
+}
+
+void myScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    // A release without a press on this scene (the press went to a dialog, say) has no
+    // press point of its own and makes no box.
+    const bool bWasPressed = m_bLeftPressed;
+    m_bLeftPressed = false;
+    if (bWasPressed && event->button() == Qt::LeftButton && m_bPictureShown && gInitData->bEditMode) {
+        m_currentPoint = event->scenePos();
+        const double dXmin = qMin(m_pressPoint.x(), m_currentPoint.x());
+        const double dXmax = qMax(m_pressPoint.x(), m_currentPoint.x());
+        const double dYmin = qMin(m_pressPoint.y(), m_currentPoint.y());
+        const double dYmax = qMax(m_pressPoint.y(), m_currentPoint.y());
+        if (dXmax - dXmin >= 5 && dYmax - dYmin >= 5) {
+            gInitData->setCurrentBoxTexts(gInitData->strFeature, gInitData->strPose, gInitData->strTruncated,
+                                          gInitData->strDifficult, gInitData->strOccluded);
+            gInitData->setCurrentBoxRect(dXmin, dYmin, dXmax, dYmax);
+            gInitData->setCurrentBoxPixels(false, QString::number(dXmin, 'g', 6), QString::number(dYmin, 'g', 6),
+                                           QString::number(dXmax, 'g', 6), QString::number(dYmax, 'g', 6));
+            addBox(true, false);
+        }
+    }
+    QGraphicsScene::mouseReleaseEvent(event);
+}
+
+void myScene::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::ControlModifier) {
+        if (event->key() == Qt::Key_Z)
+            emit sendUndoMsg();
+        else if (event->key() == Qt::Key_Y)
+            emit sendRedoMsg();
+    }
+    QGraphicsScene::keyPressEvent(event);
+}

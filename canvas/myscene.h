@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QGraphicsScene>
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+#include "core/objectinfo.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+class myQGraphicsWidget;
+class picWidget;
+class rectWidget;
+class rulerWidget;
+class viewWidget;
+struct menuCmd;
+
+// The annotation canvas. It shows the current picture stretched over the scene rectangle
+// (0, 0, W, H), holds the boxes drawn on it, turns a left drag into a new box (at least
+// 5 x 5 scene units), offers the right-button menu over boxes and turns Ctrl+Z / Ctrl+Y
+// into undo / redo requests. Its box-widget list is the one truth about the current
+// picture's boxes: saving, the undo history and the category filter read it. The box-item
+// list holds the wrappers of the shown boxes, in the same order.
+class myScene : public QGraphicsScene
+{
+    Q_OBJECT
+public:
+    // The container passes itself; it becomes the scene's parent. It may be null (the
+    // scene then works without a view).
+    explicit myScene(viewWidget *pContainer);
+    ~myScene() override;
+
+    picWidget *background() const { return m_pBackground; }
+    myQGraphicsWidget *backgroundItem() const { return m_pBackgroundItem; }
+    const QList<rectWidget *> &boxWidgets() const { return m_boxWidgets; }
+    const QList<myQGraphicsWidget *> &boxItems() const { return m_boxItems; }
+    const QList<rectWidget *> &hitBoxes() const { return m_hitBoxes; }
+    const QList<menuCmd *> &menuCommands() const { return m_menuCommands; }
+    bool isPictureShown() const { return m_bPictureShown; }
+    viewWidget *container() const { return m_pContainer; }
+
+    // Builds a box from the current-box record of the data model. registerInDocument
+    // appends its record to the annotation document; unless suppressUndo, an undo snapshot
+    // is pushed afterwards.
+    void addBox(bool bRegisterInDocument, bool bSuppressUndo);
+    // A box that only joins the box-widget list: no wrapper, never shown, no undo.
+    rectWidget *addDetachedBox();
+    // Removes every box, wrappers first.
+    void clearSceneObject();
+    // Removes the wrappers matching itemMatch and then the box widgets matching
+    // widgetMatch, from the lists and the scene, and destroys them.
+    void removeBoxes(const std::function<bool(const myQGraphicsWidget &)> &itemMatch,
+                     const std::function<bool(const rectWidget &)> &widgetMatch);
+    // Fills the hit list with every box whose rectangle holds the point (edges included),
+    // in list order, and returns its length.
+    int hitTest(const QPointF &point);
+
+    // The boxes as records (toObjectInfo), in list order: what the folder operations, the
+    // crop cutter and the undo history work on.
+    QList<ObjectInfo> boxRecords() const;
+
+    // Guide lines.
+    void rebuildGuides();
+    void moveGuides(const QPointF &point);
+    void showGuides(bool bShow);
+    bool hasGuides() const { return m_pHorizontalItem != nullptr; }
+    rulerWidget *horizontalGuide() const { return m_pHorizontalGuide; }
+    rulerWidget *verticalGuide() const { return m_pVerticalGuide; }
+    myQGraphicsWidget *horizontalGuideItem() const { return m_pHorizontalItem; }
+    myQGraphicsWidget *verticalGuideItem() const { return m_pVerticalItem; }
+    QPointF lastGuidePoint() const { return m_lastGuidePoint; }
+
+    // Builds the right-button menu for the current menu target (object name
+    // "rightButtonMenu", menu commands kept in the command list). The caller owns the menu.
+    QMenu *buildMenu();
+    // Runs the right-button menu at a scene point: hit test, target, highlight, the modal
+    // menu at the screen position, then clean-up. Does nothing without a shown picture or
+    // without a box under the point.
+    void openMenuAt(const QPointF &scenePoint, const QPoint &screenPos);
+
+signals:
+    void sendUndoMsg();
+    void sendRedoMsg();
+
+public slots:
+    void onSetShowPic(const QString &strFile);
+    void onSelectMenu(QAction *pAction);
+    void showDefaultPicture();
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    myQGraphicsWidget *embedWidget(QWidget *pWidget, qreal dZValue);
+    void destroyWrapper(myQGraphicsWidget *pItem);
+    void loadBackground(const QString &strPath);
+    void freeMenuCommands();
+    QWidget *viewport() const;
+
+    picWidget *m_pBackground = nullptr;
+    myQGraphicsWidget *m_pBackgroundItem = nullptr;
+    rulerWidget *m_pHorizontalGuide = nullptr;
+    rulerWidget *m_pVerticalGuide = nullptr;
+    myQGraphicsWidget *m_pHorizontalItem = nullptr;
+    myQGraphicsWidget *m_pVerticalItem = nullptr;
+    QList<rectWidget *> m_boxWidgets;
+    QList<myQGraphicsWidget *> m_boxItems;
+    QList<rectWidget *> m_hitBoxes;
+    bool m_bLeftPressed = false;
+    QPointF m_pressPoint;
+    QPointF m_currentPoint;
+    QPointF m_lastGuidePoint;
+    bool m_bPictureShown = false;
+    viewWidget *m_pContainer;
+    QList<menuCmd *> m_menuCommands;
+};

@@ -1,0 +1,118 @@
+#include "canvas/rectwidget.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QStyle>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+#include "config/initfeaturepropertyxml.h"
+#include "config/initsystemconfigxml.h"
+#include "core/appclock.h"
+#include "core/currentboxinfo.h"
+
+namespace {
+
+// Truncates a span to a widget size. A degenerate record (edges swapped, not numbers or
+// beyond any screen) must give neither a negative size nor an out-of-range conversion.
+int spanToSize(double dSpan)
+{
+    if (!(dSpan > 0.0))
+        return 0;
+    if (dSpan >= rectWidget::kMaxSide)
+        return rectWidget::kMaxSide;
+    return static_cast<int>(dSpan);
+}
+
+} // namespace
+
+rectWidget::rectWidget(const CurrentBoxInfo &box)
+    : QWidget(nullptr)
+    , left(box.xmin)
+    , right(box.xmax)
+    , top(box.ymin)
+    , bottom(box.ymax)
+    , pose(box.pose)
+    , truncated(box.truncated)
+    , difficult(box.difficult)
+    , occluded(box.occluded)
+    , pixelCoordsValid(box.pixelCoordsValid)
+    , pixelXmin(box.pixelXmin)
+    , pixelXmax(box.pixelXmax)
+    , pixelYmin(box.pixelYmin)
+    , pixelYmax(box.pixelYmax)
+    , m_pLabel(new QLabel(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_pLabel);
+    layout->addStretch();
+
+    setWindowOpacity(0.9);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(spanToSize(right - left), spanToSize(bottom - top));
+
+    setCategory(box.name);
+}
+
+void rectWidget::setBoxId(const QString &strBoxId)
+{
+    m_strBoxId = strBoxId;
+}
+
+void rectWidget::setCategory(const QString &strName)
+{
+    m_strCategory = strName;
+    const QString strColor = gFeaturePropertyXml ? gFeaturePropertyXml->colorByName(strName)
+                                                 : QStringLiteral("#FF0000");
+    setStyleSheet(QStringLiteral("border:2px solid %1").arg(strColor));
+    m_pLabel->setStyleSheet(QStringLiteral("border:none;color:%1;font:10pt;font-weight:500;").arg(strColor));
+    m_pLabel->setText(labelText());
+}
+
+QString rectWidget::labelText() const
+{
+    const QString strShow = gSystemConfigXml ? gSystemConfigXml->textShowParm : QStringLiteral("2");
+    if (strShow == QLatin1String("0"))
+        return QString();
+    if (strShow == QLatin1String("2"))
+        return m_strCategory + QLatin1Char('\n') + pose + QLatin1Char('\n') + truncated + QLatin1Char('_')
+               + difficult + QLatin1Char('_') + occluded;
+    return m_strCategory;
+}
+
+void rectWidget::paintEvent(QPaintEvent *)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+ObjectInfo toObjectInfo(const rectWidget &box)
+{
+    ObjectInfo info;
+    info.name = box.category();
+    info.pose = box.pose;
+    info.truncated = box.truncated;
+    info.difficult = box.difficult;
+    info.occluded = box.occluded;
+    info.xmin = QString::number(box.left, 'f', 20);
+    info.xmax = QString::number(box.right, 'f', 20);
+    info.ymin = QString::number(box.top, 'f', 20);
+    info.ymax = QString::number(box.bottom, 'f', 20);
+    info.pixelCoordsValid = box.pixelCoordsValid;
+    info.pixelXmin = box.pixelXmin;
+    info.pixelXmax = box.pixelXmax;
+    info.pixelYmin = box.pixelYmin;
+    info.pixelYmax = box.pixelYmax;
+    return info;
+}
+
+QString newBoxId()
+{
+    const quint32 uRandom = QRandomGenerator::global()->generate() & 0x7fffffffu;
+    return appNow().toString(QStringLiteral("yyyyMMddhhmmss")) + QString::number(uRandom);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "core/objectinfo.h"
+
+class QLabel;
+struct CurrentBoxInfo;
+
+// One box on the canvas: a small top-level widget embedded in the scene that carries every
+// attribute of the box. Its style sheet draws the 2-pixel frame in the category colour and a
+// label in the top-left corner shows the box text. Invariants: left <= right, top <= bottom;
+// the widget's size is the rectangle's size truncated to integers. Every change of category
+// or attribute is followed by setCategory so the look and the label text follow.
+class rectWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    // Built from the current-box record; the widget gets no parent.
+    explicit rectWidget(const CurrentBoxInfo &box);
+
+    void setBoxId(const QString &strBoxId);
+    QString boxId() const { return m_strBoxId; }
+
+    // Stores the category and re-applies the colour (category colour of the feature store)
+    // and the label text.
+    void setCategory(const QString &strName);
+    QString category() const { return m_strCategory; }
+
+    // The label text for the system configuration's textShowParm: "0" nothing, "2" category,
+    // pose and the three flags on three lines, anything else the category alone.
+    QString labelText() const;
+    QLabel *label() const { return m_pLabel; }
+
+    // Widget sides are bounded: a rectangle from a damaged file may be astronomically large.
+    static constexpr int kMaxSide = 1 << 20;
+
+    // The rectangle in scene units.
+    double left = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+    double bottom = 0.0;
+    QString pose;
+    QString truncated;
+    QString difficult;
+    QString occluded;
+    bool pixelCoordsValid = false;
+    QString pixelXmin;
+    QString pixelXmax;
+    QString pixelYmin;
+    QString pixelYmax;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLabel *m_pLabel;
+    QString m_strBoxId;
+    QString m_strCategory;
+};
+
+// The box as a record: attributes copied, edges in fixed notation with 20 decimals, pixel
+// texts and their flag copied unchanged.
+ObjectInfo toObjectInfo(const rectWidget &box);
+
+// A new box id: local time "yyyyMMddhhmmss" followed by a pseudo-random number.
+QString newBoxId();

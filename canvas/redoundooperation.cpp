@@ -1,0 +1,63 @@
+#include "canvas/redoundooperation.h"
+
+#include "annotation/initsignpicturexml.h"
+#include "annotation/scenegeometry.h"
+#include "canvas/myscene.h"
+#include "core/initdata.h"
+
+redoUndoOperation *gRedoUndoOperation = nullptr;
+
+redoUndoOperation::redoUndoOperation(myScene *pScene, QObject *parent)
+    : QObject(parent)
+    , m_pScene(pScene)
+{
+}
+
+void redoUndoOperation::push()
+{
+    Snapshot snapshot = m_pScene->boxRecords();
+    if (m_undoList.size() >= depthLimit()) {
+        qDebug("size() >= 30 ");
+        m_undoList.removeFirst();
+    }
+    m_undoList.append(std::move(snapshot));
+    m_redoList.clear();
+}
+
+void redoUndoOperation::reset()
+{
+    m_redoList.clear();
+    m_undoList.clear();
+    push();
+}
+
+void redoUndoOperation::undo()
+{
+    if (m_undoList.size() <= 1)
+        return;
+    m_redoList.append(m_undoList.takeLast());
+    rebuild(m_undoList.last());
+}
+
+void redoUndoOperation::redo()
+{
+    if (m_redoList.isEmpty())
+        return;
+    m_undoList.append(m_redoList.takeLast());
+    rebuild(m_undoList.last());
+}
+
+void redoUndoOperation::rebuild(const Snapshot &snapshot)
+{
+    m_pScene->clearSceneObject();
+    if (gSignPictureXml)
+        gSignPictureXml->clearDestObject();
+    for (const ObjectInfo &info : snapshot) {
+        gInitData->setCurrentBoxTexts(info.name, info.pose, info.truncated, info.difficult, info.occluded);
+        gInitData->setCurrentBoxRect(SceneGeometry::sceneValue(info.xmin), SceneGeometry::sceneValue(info.ymin),
+                                     SceneGeometry::sceneValue(info.xmax), SceneGeometry::sceneValue(info.ymax));
+        gInitData->setCurrentBoxPixels(info.pixelCoordsValid, info.pixelXmin, info.pixelYmin, info.pixelXmax,
+                                       info.pixelYmax);
+        m_pScene->addBox(true, true);
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+#include "core/objectinfo.h"
+
+class myScene;
+
+// The edit history of the current picture's boxes as whole snapshots of the scene's box
+// list (hidden boxes included), at most 30. After the first reset the undo list holds 1 to
+// 30 snapshots and its last one describes the boxes on the canvas; the redo list holds the
+// states undone since the last push. Undo and redo rebuild the canvas and the annotation
+// document from the chosen snapshot.
+class redoUndoOperation : public QObject
+{
+    Q_OBJECT
+public:
+    using Snapshot = QList<ObjectInfo>;
+
+    explicit redoUndoOperation(myScene *pScene, QObject *parent = nullptr);
+
+    void push();
+    void reset();
+    void undo();
+    void redo();
+
+    int undoCount() const { return m_undoList.size(); }
+    int redoCount() const { return m_redoList.size(); }
+    const QList<Snapshot> &undoList() const { return m_undoList; }
+    const QList<Snapshot> &redoList() const { return m_redoList; }
+    static constexpr int depthLimit() { return 30; }
+
+private:
+    void rebuild(const Snapshot &snapshot);
+
+    QList<Snapshot> m_redoList;
+    QList<Snapshot> m_undoList;
+    myScene *m_pScene;
+};
+
+extern redoUndoOperation *gRedoUndoOperation;

@@ -1,0 +1,98 @@
+#include "canvas/viewwidget.h"
+
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QWheelEvent>
+
+#include "canvas/myscene.h"
+#include "canvas/myview.h"
+#include "canvas/pictureread.h"
+#include "canvas/picwidget.h"
+#include "canvas/redoundooperation.h"
+#include "canvas/sceneshowfilter.h"
+#include "canvas/sceneupdate.h"
+#include "core/initdata.h"
+#include "core/stores.h"
+#include "ui/maintitle.h"
+
+viewWidget::viewWidget(mainTitle *pTitle, QWidget *parent)
+    : QWidget(parent)
+    , m_pTitle(pTitle)
+{
+    m_pScene = new myScene(this);
+    m_pView = new myView(this, this);
+    m_pView->setScene(m_pScene);
+
+    createStores();
+    gPictureRead = new pictureRead(m_pScene, this);
+    gSceneShowFilter = new sceneShowFilter(m_pScene, this);
+    gSceneUpdate = new sceneUpdate(m_pScene, this);
+    gRedoUndoOperation = new redoUndoOperation(m_pScene, this);
+
+    m_pView->setStyleSheet(QStringLiteral("padding:0px;border:0px"));
+    m_pView->viewport()->setCursor(Qt::ArrowCursor);
+
+    if (m_pTitle) {
+        connect(m_pTitle->zoomInButton(), &QPushButton::clicked, m_pView, &myView::onChangeBigScale);
+        connect(m_pTitle->zoomOutButton(), &QPushButton::clicked, m_pView, &myView::onChangeSmallScale);
+        connect(m_pTitle->adaptButton(), &QPushButton::clicked, m_pView, &myView::onAdaptScale);
+        connect(m_pTitle->editMoveButton(), &QPushButton::clicked, m_pView, &myView::onEidtUpdate);
+        connect(m_pView, &myView::scaleMsg, m_pTitle, &mainTitle::onSetPercentText);
+    }
+}
+
+viewWidget::~viewWidget()
+{
+    // The companions die with this container; their global pointers must not outlive them.
+    if (gPictureRead && gPictureRead->parent() == this)
+        gPictureRead = nullptr;
+    if (gSceneShowFilter && gSceneShowFilter->parent() == this)
+        gSceneShowFilter = nullptr;
+    if (gSceneUpdate && gSceneUpdate->parent() == this)
+        gSceneUpdate = nullptr;
+    if (gRedoUndoOperation && gRedoUndoOperation->parent() == this)
+        gRedoUndoOperation = nullptr;
+    // The scene's boxes go before the companions that reach them.
+    delete m_pView;
+    m_pView = nullptr;
+    delete m_pScene;
+    m_pScene = nullptr;
+}
+
+void viewWidget::applyModeToScene(bool bEditMode)
+{
+    m_pScene->showGuides(bEditMode);
+    m_pScene->background()->setEditCursor(bEditMode);
+}
+
+void viewWidget::resizeEvent(QResizeEvent *event)
+{
+    m_iWidth = event->size().width();
+    m_iHeight = event->size().height();
+    m_pScene->setSceneRect(0, 0, m_iWidth, m_iHeight);
+    m_pView->resize(m_iWidth, m_iHeight);
+    m_pView->setSceneRect(0, 0, m_iWidth, m_iHeight);
+    gInitData->setViewSize(m_iWidth, m_iHeight);
+    m_pScene->rebuildGuides();
+    m_pView->viewport()->update();
+    QWidget::resizeEvent(event);
+}
+
+void viewWidget::wheelEvent(QWheelEvent *event)
+{
+    if (m_pScene->isPictureShown() && event->modifiers() == Qt::ControlModifier) {
+        const int iDelta = event->angleDelta().y();
+        if (iDelta > 0)
+            m_pView->onChangeBigScale();
+        else if (iDelta < 0)
+            m_pView->onChangeSmallScale();
+    }
+    m_pView->viewport()->update();
+    event->accept();
+}
+
+void viewWidget::leaveEvent(QEvent *event)
+{
+    m_pScene->showGuides(false);
+    QWidget::leaveEvent(event);
+}

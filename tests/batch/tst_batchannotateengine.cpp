@@ -1,0 +1,245 @@
+#include <QDateTime>
+#include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QtTest>
+
+#include "annotation/initsignpicturexml.h"
+#include "batch/batchannotateengine.h"
+#include "batch/picoperate.h"
+#include "batch/signcreateallthread.h"
+#include "config/initpicturelistxml.h"
+#include "config/initsystemconfigxml.h"
+#include "core/appclock.h"
+#include "core/stores.h"
+#include "tests/support/configfixture.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/testsandbox.h"
+
+namespace {
+QString childText(const QByteArray &xml, const QString &strPath)
+{
+    QDomDocument doc;
+    doc.setContent(xml);
+    QDomElement element = doc.documentElement();
+    for (const QString &strTag : strPath.split(QLatin1Char('/')))
+        element = element.firstChildElement(strTag);
+    return element.text();
+}
+}
+
+// Batch annotation: filing every picture of a folder that is not journaled, the picture
+// list's folder rule, the header and decoding mends, and the worker thread.
+class tst_batchannotateengine : public QObject
+{
+    Q_OBJECT
+
+private:
+    QScopedPointer<TestSandbox> m_sandbox;
+    QString m_strMachine;
+
+    void setUp(const QString &strCounter = QStringLiteral("0"), const QString &strDate = QStringLiteral("2000-01-01"))
+    {
+        m_sandbox.reset();
+        m_sandbox.reset(new TestSandbox);
+        ConfigFixture::write(*m_sandbox, 1);
+        ConfigFixture::writeSystemConfig(*m_sandbox, 1, 5, strCounter, strDate);
+        resetStoresForTest();
+        m_strMachine = picOperate().machineId();
+    }
+
+    QString path(const QString &strRelative) const { return m_sandbox->filePath(strRelative); }
+    QString correct() const { return path(QStringLiteral("results/20260305/正确")); }
+    QString newName(int iNumber) const
+    {
+        return QStringLiteral("20260305_%1_%2.jpg").arg(m_strMachine).arg(iNumber, 5, 10, QLatin1Char('0'));
+    }
+
+    QList<PictureInfo> load(const QString &strFolder)
+    {
+        QList<PictureInfo> records;
+        if (!batchAnnotateEngine::loadFolder(path(strFolder), records))
+            return {};
+        return records;
+    }
+
+    BatchAnnotateResult run(const QString &strFolder)
+    {
+        batchAnnotateEngine engine;
+        return engine.run(load(strFolder));
+    }
+
+private slots:
+    void initTestCase() { pinClock(QDateTime(QDate(2026, 3, 5), QTime(12, 0))); }
+    void cleanupTestCase() { unpinClock(); }
+    void init() { setUp(); }
+    void cleanup() { m_sandbox.reset(); }
+
+    void loadFolderFollowsThePictureListRule()
+    {
+        m_sandbox->writeJpeg(QStringLiteral("f/b.jpg"), 8, 8);
+        m_sandbox->writeJpeg(QStringLiteral("f/A.JPG"), 8, 8);
+        m_sandbox->writeJpeg(QStringLiteral("f/c.jpg"), 8, 8);
+        m_sandbox->writeFile(QStringLiteral("f/b.xml"), "<annotation/>");
+        m_sandbox->writeFile(QStringLiteral("f/C.xml"), "<annotation/>");
+        m_sandbox->writeJpeg(QStringLiteral("f/sub/d.jpg"), 8, 8);
+        QList<PictureInfo> records;
+        QVERIFY(batchAnnotateEngine::loadFolder(path(QStringLiteral("f")), records));
+        QCOMPARE(records.size(), 3);
+        QCOMPARE(records.at(0).strPicName, QStringLiteral("A.JPG"));
+        QCOMPARE(records.at(1).strPicName, QStringLiteral("b.jpg"));
+        QCOMPARE(records.at(1).strXmlName, QStringLiteral("b.xml"));
+        QCOMPARE(records.at(2).strXmlName, QString()); // C.xml is not c.xml
+        QCOMPARE(records.at(2).strPicPath, path(QStringLiteral("f")));
+        QVERIFY(!records.at(0).bJournaled);
+        QVERIFY(!records.at(0).bErrorMarked);
+
+        QVERIFY(!batchAnnotateEngine::loadFolder(path(QStringLiteral("f/sub/none")), records));
+        QCOMPARE(records.size(), 3);
+        QCOMPARE(batchAnnotateEngine::noPictureNotice(), QStringLiteral(" 所选路径下不存在jpg文件，请重新选择！"));
+    }
+
+    void filesEveryPictureNotJournaled()
+    {
+        setUp(QStringLiteral("6"), QStringLiteral("2026-03-05"));
+        const QByteArray boxes = ConfigFixture::objectText(QStringLiteral("car"), 0, 10, 40, 50)
+            + ConfigFixture::objectText(QStringLiteral("person"), 10, 10, 12, 60)
+            + ConfigFixture::objectText(QStringLiteral("nosuch"), 10, 10, 50, 60)
+            + ConfigFixture::objectText(QStringLiteral("bus"), 20, 20, 25, 25, QStringLiteral("Left"));
+        for (const QString &strName : {"a", "b", "c"}) {
+            m_sandbox->writeJpeg(QStringLiteral("中文 f/%1.jpg").arg(strName), 80, 60);
+            m_sandbox->writeFile(QStringLiteral("中文 f/%1.xml").arg(strName),
+                                 ConfigFixture::annotationText(strName + QStringLiteral(".jpg"), 80, 60, boxes));
+        }
+        // b is journaled already.
+        QList<PictureInfo> records = load(QStringLiteral("中文 f"));
+        records[1].bJournaled = true;
+        records[2].bErrorMarked = true;
+        batchAnnotateEngine engine;
+        const BatchAnnotateResult result = engine.run(records);
+        QCOMPARE(result.iFiled, 2);
+        QCOMPARE(result.iJournaled, 1);
+
+        QCOMPARE(QDir(correct()).entryList(QDir::Files, QDir::Name),
+                 QStringList({newName(7), newName(7).replace(".jpg", ".xml"), newName(8), newName(8).replace(".jpg", ".xml")}));
+        QCOMPARE(m_sandbox->readFile(correct() + QLatin1Char('/') + newName(7)), m_sandbox->readFile(QStringLiteral("中文 f/a.jpg")));
+        const QByteArray xml = m_sandbox->readFile(correct() + QLatin1Char('/') + newName(7).replace(".jpg", ".xml"));
+        QCOMPARE(childText(xml, QStringLiteral("filename")), newName(7));
+        // Mode 0: the 2-pixel and unknown boxes are lost, no filter applies (the pose
+        // filter and AIUseParm 1 are for post-processing only), the left edge is clamped.
+        QCOMPARE(xml.count("<object>"), 2);
+        QVERIFY(xml.contains("<name>car</name>"));
+        QVERIFY(xml.contains("<name>bus</name>"));
+        QVERIFY(xml.contains("<xmin>1</xmin>"));
+
+        const QList<PictureLogInfo *> &journal = gPictureListXml->pictureList();
+        QCOMPARE(journal.size(), 2);
+        QCOMPARE(journal.at(0)->path, path(QStringLiteral("中文 f")));
+        QCOMPARE(journal.at(0)->jpgName, QStringLiteral("a.jpg"));
+        QCOMPARE(journal.at(0)->xmlName, QStringLiteral("a.xml"));
+        QCOMPARE(journal.at(0)->newName, newName(7));
+        QCOMPARE(journal.at(0)->newNamePath, correct());
+        QCOMPARE(journal.at(0)->dateTime, QStringLiteral("2026-03-05"));
+        QCOMPARE(journal.at(1)->jpgName, QStringLiteral("c.jpg"));
+        QVERIFY(m_sandbox->readFile(QStringLiteral("data/systemConfig/systemConfig.xml")).contains("value=\"8\""));
+
+        // Reloaded from the journal: b was only flagged, so it is filed now; then nothing is left.
+        const BatchAnnotateResult again = run(QStringLiteral("中文 f"));
+        QCOMPARE(again.iFiled, 1);
+        QCOMPARE(again.iJournaled, 2);
+        const BatchAnnotateResult third = run(QStringLiteral("中文 f"));
+        QCOMPARE(third.iFiled, 0);
+        QCOMPARE(third.iJournaled, 3);
+        QCOMPARE(gPictureListXml->pictureList().size(), 3);
+    }
+
+    void sizeComesFromThePictureNeverFromThePreviousOne()
+    {
+        m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 80, 60);
+        m_sandbox->writeFile(QStringLiteral("f/a.xml"), ConfigFixture::annotationText(QStringLiteral("a.jpg"), 800, 600, QByteArray()));
+        m_sandbox->writeJpeg(QStringLiteral("f/b.jpg"), 33, 22);
+        m_sandbox->writeFile(QStringLiteral("f/b.xml"), "<annotation><object><name>car</name><bndbox><xmin>1</xmin>"
+                                                         "<ymin>1</ymin><xmax>30</xmax><ymax>40</ymax></bndbox></object></annotation>");
+        m_sandbox->writeJpeg(QStringLiteral("f/c.jpg"), 45, 35);
+        QCOMPARE(run(QStringLiteral("f")).iFiled, 3);
+        const QByteArray a = m_sandbox->readFile(correct() + QLatin1Char('/') + newName(1).replace(".jpg", ".xml"));
+        const QByteArray b = m_sandbox->readFile(correct() + QLatin1Char('/') + newName(2).replace(".jpg", ".xml"));
+        const QByteArray c = m_sandbox->readFile(correct() + QLatin1Char('/') + newName(3).replace(".jpg", ".xml"));
+        QCOMPARE(childText(a, QStringLiteral("size/width")), QStringLiteral("800"));
+        QCOMPARE(childText(b, QStringLiteral("size/width")), QStringLiteral("33"));
+        QCOMPARE(childText(b, QStringLiteral("size/height")), QStringLiteral("22"));
+        QCOMPARE(childText(b, QStringLiteral("size/depth")), QStringLiteral("3"));
+        QVERIFY(b.contains("<xmax>30</xmax>\n            <ymax>21</ymax>"));
+        QCOMPARE(childText(c, QStringLiteral("size/width")), QStringLiteral("45"));
+        QCOMPARE(childText(c, QStringLiteral("size/depth")), QStringLiteral("3"));
+        QCOMPARE(c.count("<object>"), 0);
+        QCOMPARE(gPictureListXml->pictureList().at(2)->xmlName, QString());
+    }
+
+    void undecodablePicturesAreNotFiled()
+    {
+        m_sandbox->writeFile(QStringLiteral("f/a.jpg"), "not a jpeg");
+        m_sandbox->writeFile(QStringLiteral("f/b.jpg"), QByteArray());
+        m_sandbox->writeJpeg(QStringLiteral("f/c.jpg"), 1, 1);
+        m_sandbox->writeFile(QStringLiteral("f/c.xml"), ConfigFixture::annotationText(
+            QStringLiteral("c.jpg"), 1, 1, ConfigFixture::objectText(QStringLiteral("car"), 0, 0, 1, 1)));
+        LogCapture log;
+        const BatchAnnotateResult result = run(QStringLiteral("f"));
+        QCOMPARE(result.iUnreadable, 2);
+        QCOMPARE(result.iFiled, 1);
+        QVERIFY(log.containsPart(QStringLiteral("cannot read picture, not filed")));
+        QCOMPARE(gPictureListXml->pictureList().size(), 1);
+        QCOMPARE(gPictureListXml->pictureList().at(0)->jpgName, QStringLiteral("c.jpg"));
+        QCOMPARE(gPictureListXml->pictureList().at(0)->newName, newName(1));
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("f/a.jpg"))));
+    }
+
+    void unreadableAnnotationIsCounted()
+    {
+        m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 50, 50);
+        m_sandbox->writeFile(QStringLiteral("f/a.xml"), "<annotation><object>");
+        const BatchAnnotateResult result = run(QStringLiteral("f"));
+        QCOMPARE(result.iFiled, 1);
+        QCOMPARE(result.iBadAnnotation, 1);
+        QCOMPARE(m_sandbox->readFile(QStringLiteral("f/a.xml")), QByteArray("<annotation><object>"));
+    }
+
+    void failedCopyIsNotJournaled()
+    {
+        m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 50, 50);
+        QVERIFY(QDir().mkpath(correct() + QLatin1Char('/') + newName(1)));
+        const BatchAnnotateResult result = run(QStringLiteral("f"));
+        QCOMPARE(result.iCopyFailed, 1);
+        QCOMPARE(result.iFiled, 0);
+        QVERIFY(gPictureListXml->pictureList().isEmpty());
+        // The next run files it under the next number.
+        QCOMPARE(run(QStringLiteral("f")).iFiled, 1);
+        QVERIFY(QFileInfo(correct() + QLatin1Char('/') + newName(2)).isFile());
+    }
+
+    void workerThreadSignals()
+    {
+        for (const QString &strName : {"a", "b"})
+            m_sandbox->writeJpeg(QStringLiteral("f/%1.jpg").arg(strName), 20, 20);
+        QList<PictureInfo> records = load(QStringLiteral("f"));
+        QList<PictureInfo *> pointers;
+        for (PictureInfo &record : records)
+            pointers << &record;
+        signCreateAllThread worker(pointers);
+        QSignalSpy finished(&worker, &signCreateAllThread::signCreateAllFinish);
+        QSignalSpy progress(&worker, &signCreateAllThread::progressMsg);
+        worker.start();
+        QVERIFY(worker.wait(30000));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(progress.count(), 2);
+        QCOMPARE(progress.at(1).at(0).toInt(), 2);
+        QCOMPARE(progress.at(1).at(1).toInt(), 2);
+        QCOMPARE(worker.result().iFiled, 2);
+        QCOMPARE(gPictureListXml->pictureList().size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_batchannotateengine)
+#include "tst_batchannotateengine.moc"

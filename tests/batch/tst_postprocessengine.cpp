@@ -1,0 +1,313 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QtTest>
+
+#include "annotation/initsignpicturexml.h"
+#include "batch/postprocessengine.h"
+#include "batch/xmlthread.h"
+#include "core/stores.h"
+#include "tests/support/configfixture.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/testsandbox.h"
+
+namespace {
+// Every file and empty folder under strRoot, relative, sorted.
+QStringList treeOf(const QString &strRoot)
+{
+    QStringList entries;
+    QDirIterator it(strRoot, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    const QDir root(strRoot);
+    while (it.hasNext()) {
+        const QString strPath = it.next();
+        const QFileInfo info(strPath);
+        if (info.isDir() && !QDir(strPath).isEmpty())
+            continue;
+        entries << root.relativeFilePath(strPath) + (info.isDir() ? QStringLiteral("/") : QString());
+    }
+    entries.sort();
+    return entries;
+}
+
+QByteArray objects(std::initializer_list<QByteArray> list)
+{
+    QByteArray all;
+    for (const QByteArray &one : list)
+        all += one;
+    return all;
+}
+}
+
+// The post-processing engine over real folder trees: outputs, the two flags, stale trees,
+// skipped folders, bad input, and the worker thread's signals.
+class tst_postprocessengine : public QObject
+{
+    Q_OBJECT
+
+private:
+    QScopedPointer<TestSandbox> m_sandbox;
+
+    void setUp(int iAIUse)
+    {
+        m_sandbox.reset();
+        m_sandbox.reset(new TestSandbox);
+        ConfigFixture::write(*m_sandbox, iAIUse);
+        resetStoresForTest();
+    }
+
+    QString path(const QString &strRelative) const { return m_sandbox->filePath(strRelative); }
+
+    void picture(const QString &strRelative, int iWidth = 200, int iHeight = 100, const QByteArray &boxes = QByteArray())
+    {
+        QVERIFY(m_sandbox->writeJpeg(strRelative, iWidth, iHeight, Qt::darkGreen));
+        if (!boxes.isNull()) {
+            const QString strName = QFileInfo(strRelative).fileName();
+            m_sandbox->writeFile(strRelative.left(strRelative.size() - 4) + QStringLiteral(".xml"),
+                                 ConfigFixture::annotationText(strName, iWidth, iHeight, boxes));
+        }
+    }
+
+    PostProcessResult run(const QString &strRoot)
+    {
+        postProcessEngine engine;
+        return engine.run(path(strRoot));
+    }
+
+private slots:
+    void init() { setUp(0); }
+    void cleanup() { m_sandbox.reset(); }
+
+    void oneAnnotatedPictureAndOneWithout()
+    {
+        picture(QStringLiteral("t/F/p.jpg"), 200, 100, ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        picture(QStringLiteral("t/F/q.jpg"));
+        const PostProcessResult result = run(QStringLiteral("t"));
+        QVERIFY(result.bFileCheck);
+        QVERIFY(!result.bFeatureCheck);
+        QCOMPARE(result.iPictures, 2);
+        QCOMPARE(treeOf(path(QStringLiteral("t"))),
+                 QStringList({"F/crop/car/p_1.jpg", "F/p.jpg", "F/p.xml", "F/process/labels/p.xml",
+                              "F/process/pictures/p.jpg", "F/q.jpg"}));
+        QCOMPARE(m_sandbox->readFile(QStringLiteral("t/F/process/pictures/p.jpg")), m_sandbox->readFile(QStringLiteral("t/F/p.jpg")));
+        QCOMPARE(QImage(path(QStringLiteral("t/F/crop/car/p_1.jpg"))).size(), QSize(40, 40));
+        const QByteArray labels = m_sandbox->readFile(QStringLiteral("t/F/process/labels/p.xml"));
+        QVERIFY(labels.contains("    <filename>p.jpg</filename>\n"));
+        QVERIFY(labels.contains("        <width>200</width>\n        <height>100</height>\n        <depth>3</depth>\n"));
+        QVERIFY(labels.contains("            <xmin>10</xmin>\n            <ymin>10</ymin>\n            <xmax>50</xmax>\n"));
+    }
+
+    void everyRuleAndMerge()
+    {
+        setUp(1);
+        picture(QStringLiteral("t/m.jpg"), 300, 200,
+                objects({ConfigFixture::objectText(QStringLiteral("car"), 0, 0, 40, 40),
+                         ConfigFixture::objectText(QStringLiteral("truck"), 50, 50, 55, 55),
+                         ConfigFixture::objectText(QStringLiteral("person"), 10, 10, 90, 90),
+                         ConfigFixture::objectText(QStringLiteral("bus"), 100, 100, 129, 131),
+                         ConfigFixture::objectText(QStringLiteral("bus"), 100, 100, 130, 130),
+                         ConfigFixture::objectText(QStringLiteral("sign"), 5, 5, 7, 50),
+                         ConfigFixture::objectText(QStringLiteral("sign"), 5, 5, 40, 40, QStringLiteral("Left")),
+                         ConfigFixture::objectText(QStringLiteral("nosuch"), 5, 5, 40, 40)}));
+        const PostProcessResult result = run(QStringLiteral("t"));
+        QVERIFY(!result.bFileCheck);
+        QVERIFY(!result.bFeatureCheck);
+        QCOMPARE(treeOf(path(QStringLiteral("t/crop"))),
+                 QStringList({"bus/m_5.jpg", "person/", "sign/", "vehicle/m_1.jpg", "vehicle/m_2.jpg"}));
+        const QByteArray labels = m_sandbox->readFile(QStringLiteral("t/process/labels/m.xml"));
+        QCOMPARE(labels.count("<object>"), 3);
+        QCOMPARE(labels.count("<name>vehicle</name>"), 2);
+        QCOMPARE(labels.count("<name>bus</name>"), 1);
+        QVERIFY(labels.contains("<xmin>1</xmin>"));
+    }
+
+    void allFilteredPicture()
+    {
+        setUp(1);
+        picture(QStringLiteral("t/a.jpg"), 200, 100, ConfigFixture::objectText(QStringLiteral("person"), 10, 10, 90, 90));
+        run(QStringLiteral("t"));
+        QCOMPARE(treeOf(path(QStringLiteral("t"))), QStringList({"a.jpg", "a.xml", "crop/person/", "process/labels/"}));
+    }
+
+    void rerunRemovesStaleFiles()
+    {
+        picture(QStringLiteral("t/s/a.jpg"), 200, 100,
+                objects({ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50),
+                         ConfigFixture::objectText(QStringLiteral("bus"), 60, 10, 99, 50)}));
+        run(QStringLiteral("t"));
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/s/crop/bus/a_2.jpg"))));
+        m_sandbox->writeFile(QStringLiteral("t/s/process/labels/gone.xml"), "stale");
+        m_sandbox->writeFile(QStringLiteral("t/s/crop/old/x.jpg"), "stale");
+        m_sandbox->writeFile(QStringLiteral("t/s/a.xml"), ConfigFixture::annotationText(
+            QStringLiteral("a.jpg"), 200, 100, ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50)));
+        run(QStringLiteral("t"));
+        QCOMPARE(treeOf(path(QStringLiteral("t/s"))),
+                 QStringList({"a.jpg", "a.xml", "crop/car/a_1.jpg", "process/labels/a.xml", "process/pictures/a.jpg"}));
+    }
+
+    void skippedFoldersAndNestedResults()
+    {
+        const QByteArray box = ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50);
+        picture(QStringLiteral("t/a.jpg"), 100, 100, box);
+        picture(QStringLiteral("t/贴图/b.jpg"), 100, 100, box);
+        picture(QStringLiteral("t/移除/c.jpg"), 100, 100, box);
+        picture(QStringLiteral("t/results/20260305/正确/d.jpg"), 100, 100, box);
+        picture(QStringLiteral("t/中文 目录/e f.jpg"), 100, 100, box);
+        const PostProcessResult result = run(QStringLiteral("t"));
+        QCOMPARE(result.iPictures, 3);
+        QVERIFY(!result.bFileCheck);
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/results/20260305/正确/process/labels/d.xml"))));
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/中文 目录/crop/car/e f_1.jpg"))));
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/中文 目录/process/pictures/e f.jpg"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("t/贴图/process"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("t/移除/crop"))));
+        // A second run does not process its own results.
+        QCOMPARE(run(QStringLiteral("t")).iPictures, 3);
+    }
+
+    void mergeCheck_data()
+    {
+        QTest::addColumn<QByteArray>("merge");
+        QTest::addColumn<bool>("featureCheck");
+        QTest::newRow("members known") << QByteArray("<categoryConfig><group name=\"g\" tag=\"v\"><member name=\"汽车\"/></group></categoryConfig>") << false;
+        QTest::newRow("unknown member") << QByteArray("<categoryConfig><group name=\"g\" tag=\"v\"><member name=\"汽车\"/><member name=\"船\"/></group></categoryConfig>") << true;
+        QTest::newRow("no groups") << QByteArray("<categoryConfig/>") << false;
+        QTest::newRow("group without members") << QByteArray("<categoryConfig><group name=\"g\" tag=\"v\"/></categoryConfig>") << false;
+        QTest::newRow("case counts") << QByteArray("<categoryConfig><group><member name=\"Car\"/></group></categoryConfig>") << true;
+    }
+
+    void mergeCheck()
+    {
+        QFETCH(QByteArray, merge);
+        QFETCH(bool, featureCheck);
+        m_sandbox->writeFile(QStringLiteral("data/featureConfig/categoryMerge.xml"), merge);
+        resetStoresForTest();
+        picture(QStringLiteral("t/a.jpg"), 100, 100, ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        const PostProcessResult result = run(QStringLiteral("t"));
+        QCOMPARE(result.bFeatureCheck, featureCheck);
+        QVERIFY(!result.bFileCheck);
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/process/labels/a.xml"))));
+    }
+
+    void annotationCheckUsesTheBaseName()
+    {
+        // For a.b.jpg the check looks for a.xml, the processing for a.b.xml.
+        picture(QStringLiteral("t/a.b.jpg"), 100, 100, ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        PostProcessResult result = run(QStringLiteral("t"));
+        QVERIFY(result.bFileCheck);
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/process/labels/a.b.xml"))));
+        m_sandbox->writeFile(QStringLiteral("t/a.xml"), "<annotation/>");
+        result = run(QStringLiteral("t"));
+        QVERIFY(!result.bFileCheck);
+    }
+
+    void badInputIsLoggedAndSkipped()
+    {
+        const QByteArray box = ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50);
+        m_sandbox->writeFile(QStringLiteral("t/notjpeg.jpg"), "this is not a picture");
+        m_sandbox->writeFile(QStringLiteral("t/notjpeg.xml"), ConfigFixture::annotationText(QStringLiteral("notjpeg.jpg"), 100, 100, box));
+        m_sandbox->writeFile(QStringLiteral("t/zero.jpg"), QByteArray());
+        m_sandbox->writeFile(QStringLiteral("t/zero.xml"), ConfigFixture::annotationText(QStringLiteral("zero.jpg"), 100, 100, box));
+        picture(QStringLiteral("t/tiny.jpg"), 1, 1, box);
+        picture(QStringLiteral("t/broken.jpg"), 100, 100);
+        m_sandbox->writeFile(QStringLiteral("t/broken.xml"), "<annotation><object><name>car</name>");
+        picture(QStringLiteral("t/odd.jpg"), 100, 100,
+                QByteArray("<object><name>car</name></object>"
+                           "<object><name>car</name><bndbox><xmin>-5</xmin><ymin>abc</ymin><xmax>1e300</xmax><ymax>60.7</ymax></bndbox></object>"
+                           "<object><name>car</name><bndbox><xmin>500</xmin><ymin>500</ymin><xmax>600</xmax><ymax>600</ymax></bndbox></object>"));
+        LogCapture log;
+        const PostProcessResult result = run(QStringLiteral("t"));
+        QCOMPARE(result.iUnreadable, 2);
+        QVERIFY(log.containsPart(QStringLiteral("processSignal cannot read picture")));
+        QVERIFY(log.containsPart(QStringLiteral("cannot setContent file")));
+        QCOMPARE(treeOf(path(QStringLiteral("t/process/labels"))), QStringList({"odd.xml"}));
+        const QByteArray odd = m_sandbox->readFile(QStringLiteral("t/process/labels/odd.xml"));
+        QCOMPARE(odd.count("<object>"), 1);
+        QVERIFY(odd.contains("<xmin>1</xmin>\n            <ymin>1</ymin>\n            <xmax>99</xmax>\n            <ymax>60</ymax>"));
+        // The cut is clipped by the picture: x -5..100 and y 0..60.
+        QCOMPARE(QImage(path(QStringLiteral("t/crop/car/odd_2.jpg"))).size(), QSize(100, 60));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("t/crop/car/odd_3.jpg"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("t/crop/car/tiny_1.jpg"))));
+    }
+
+    void blockedOutputFolderIsHarmless()
+    {
+        picture(QStringLiteral("t/a.jpg"), 100, 100, ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        picture(QStringLiteral("t/sub/b.jpg"), 100, 100, ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        // A file named "process" where the folder must go, and "crop" a file too.
+        m_sandbox->writeFile(QStringLiteral("t/process"), "file");
+        m_sandbox->writeFile(QStringLiteral("t/crop"), "file");
+        LogCapture log;
+        run(QStringLiteral("t"));
+        QVERIFY(log.containsPart(QStringLiteral("createFolder cannot create")));
+        QVERIFY(QFileInfo(path(QStringLiteral("t/process"))).isFile());
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/sub/process/labels/b.xml"))));
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/sub/crop/car/b_1.jpg"))));
+    }
+
+    void logLinesOfOnePicture()
+    {
+        picture(QStringLiteral("t/a.jpg"), 100, 100, ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        LogCapture log;
+        run(QStringLiteral("t"));
+        const QString strOnes(77, QLatin1Char('1'));
+        const QStringList expected = {
+            strOnes + QStringLiteral("     \"") + path(QStringLiteral("t")) + QStringLiteral("\"      \"a.jpg\""),
+            "processSignal enter", "processSignal onSetShowPic", "processSignal clearDestObject",
+            "processSignal loadSignXml", "processSignal clearSceneObject", "processSignal setDestObjectData",
+            "processSignal createDestRectByXml2", "processSignal clearDestObject", "processSignal createObjectList",
+            "processSignal xmlPosProcess", "processFolderOperate enter",
+            "createFolder labels filder end \"" + path(QStringLiteral("t/process/labels")) + "\"",
+            "processFolderOperate copy file end", "processFolderOperate createFolder end",
+            "processFolderOperate wait end", "processFolderOperate leave", "cropFolderOperate enter",
+            "cropFolderOperate 11111111111", "cropFolderOperate 22222222222", "cropFolderOperate leave",
+            "processSignal leave"};
+        QCOMPARE(log.messages(), expected);
+    }
+
+    void workerThreadSignals()
+    {
+        picture(QStringLiteral("t/a.jpg"), 100, 100, ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        picture(QStringLiteral("t/b.jpg"));
+        picture(QStringLiteral("t/c/d.jpg"), 100, 100, ConfigFixture::objectText(QStringLiteral("bus"), 10, 10, 50, 50));
+        xmlThread worker(path(QStringLiteral("t")));
+        QSignalSpy finished(&worker, &xmlThread::msgFinish);
+        QSignalSpy progress(&worker, &xmlThread::progressMsg);
+        // A receiver on this thread gets the completion queued, as the main window does.
+        bool bQueuedFileCheck = false;
+        int iQueued = 0;
+        connect(&worker, &xmlThread::msgFinish, this, [&](bool bFileCheck, bool) {
+            QCOMPARE(QThread::currentThread(), thread());
+            bQueuedFileCheck = bFileCheck;
+            ++iQueued;
+        });
+        worker.start();
+        QVERIFY(worker.wait(30000));
+        QTRY_COMPARE(iQueued, 1);
+        QVERIFY(bQueuedFileCheck);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QCOMPARE(finished.at(0).at(1).toBool(), false);
+        QCOMPARE(progress.count(), 3);
+        QCOMPARE(progress.last().at(0).toInt(), 3);
+        QCOMPARE(progress.last().at(1).toInt(), 3);
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/c/crop/bus/d_1.jpg"))));
+        QCOMPARE(worker.result().iPictures, 3);
+    }
+
+    void emptyOrMissingRoot()
+    {
+        xmlThread worker(path(QStringLiteral("does not exist")));
+        QSignalSpy finished(&worker, &xmlThread::msgFinish);
+        worker.start();
+        QVERIFY(worker.wait(10000));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(finished.at(0).at(1).toBool(), false);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_postprocessengine)
+#include "tst_postprocessengine.moc"

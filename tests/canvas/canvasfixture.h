@@ -1,0 +1,196 @@
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <QColor>
+#include <QGraphicsView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <functional>
+#include <memory>
+
+#include "annotation/initsignpicturexml.h"
+#include "canvas/myscene.h"
+#include "canvas/myview.h"
+#include "canvas/rectwidget.h"
+#include "canvas/redoundooperation.h"
+#include "canvas/viewwidget.h"
+#include "core/initdata.h"
+#include "core/stores.h"
+#include "tests/support/testsandbox.h"
+
+// Feature categories used by the canvas tests: two shown categories with distinct colours,
+// one that is not offered in the interface.
+inline QByteArray canvasFeatureXml()
+{
+    return QByteArrayLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<feature>\n"
+        "    <item name=\"行人\" tag=\"person\" color=\"#00FF00\" isDisplay=\"true\"/>\n"
+        "    <item name=\"汽车\" tag=\"car\" color=\"#0000FF\" isDisplay=\"true\"/>\n"
+        "    <item name=\"自行车\" tag=\"bike\" color=\"#FFAA00\" isDisplay=\"false\"/>\n"
+        "</feature>\n");
+}
+
+inline QByteArray canvasSystemConfigXml(const QString &strTextShow, int iBatchBtnShow = 0)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<systemConfig>\n"
+                          "    <textShowParm value=\"%1\"/>\n    <batchBtnShow value=\"%2\"/>\n</systemConfig>\n")
+        .arg(strTextShow)
+        .arg(iBatchBtnShow)
+        .toUtf8();
+}
+
+// A sandbox application folder with the test configuration, fresh stores, an empty
+// annotation document and a data model in its start state.
+struct StoreFixture
+{
+    explicit StoreFixture(const QString &strTextShow = QStringLiteral("2"),
+                          const QByteArray &featureXml = canvasFeatureXml())
+    {
+        sandbox.writeFile(QStringLiteral("data/featureConfig/featureCategory.xml"), featureXml);
+        sandbox.writeFile(QStringLiteral("data/systemConfig/systemConfig.xml"), canvasSystemConfigXml(strTextShow));
+        sandbox.writeJpeg(QStringLiteral("data/pic/dufaultPic.jpg"), 320, 240, Qt::white);
+        resetStoresForTest();
+        if (!gSignPictureXml)
+            gSignPictureXml = new initSignPictureXml;
+        gSignPictureXml->clearDestObject();
+        gSignPictureXml->clearRawObject();
+
+        gInitData->bEditMode = true;
+        gInitData->bRawView = false;
+        gInitData->strFeature = QStringLiteral("行人");
+        gInitData->resetAttributes();
+    }
+
+    TestSandbox sandbox;
+};
+
+// A shown view container of 800 x 600 showing a 1600 x 1200 picture: scene units are view
+// pixels, picture pixels are twice the scene units.
+struct CanvasFixture : StoreFixture
+{
+    explicit CanvasFixture(const QString &strTextShow = QStringLiteral("2"),
+                           const QByteArray &featureXml = canvasFeatureXml(), bool bShowPicture = true)
+        : StoreFixture(strTextShow, featureXml)
+        , container(new viewWidget(nullptr))
+    {
+        container->resize(800, 600);
+        container->show();
+        if (!QTest::qWaitForWindowExposed(container.get()))
+            qWarning("canvas test container was not exposed");
+        picturePath = sandbox.filePath(QStringLiteral("pics/图片 一.jpg"));
+        sandbox.writeJpeg(picturePath, 1600, 1200, QColor(90, 120, 150));
+        if (bShowPicture)
+            scene()->onSetShowPic(picturePath);
+        gRedoUndoOperation->reset();
+    }
+
+    myScene *scene() const { return container->scene(); }
+    myView *view() const { return container->view(); }
+    QWidget *viewport() const { return container->view()->viewport(); }
+
+    // Builds a box from explicit edges through the current-box record, as a loader does.
+    rectWidget *addBox(const QString &strName, double dXmin, double dYmin, double dXmax, double dYmax,
+                       bool bRegister = false, bool bSuppressUndo = true)
+    {
+        gInitData->setCurrentBoxTexts(strName, QStringLiteral("Unspecified"), QStringLiteral("0"),
+                                      QStringLiteral("0"), QStringLiteral("0"));
+        gInitData->setCurrentBoxRect(dXmin, dYmin, dXmax, dYmax);
+        gInitData->setCurrentBoxPixels(false, QString(), QString(), QString(), QString());
+        scene()->addBox(bRegister, bSuppressUndo);
+        return scene()->boxWidgets().last();
+    }
+
+    void mouse(QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QMouseEvent event(type, pos, viewport()->mapToGlobal(pos), button, buttons, modifiers);
+        QApplication::sendEvent(viewport(), &event);
+    }
+
+    // A left drag on the viewport: press, two moves, release.
+    void drag(const QPoint &from, const QPoint &to) const
+    {
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+
+    void hover(const QPoint &pos) const { mouse(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton); }
+
+    // A wheel turn over the viewport, delivered as the window system delivers it
+    // (spontaneous, so an ignored event travels on to the parent widgets).
+    void wheel(int iDelta, Qt::KeyboardModifiers modifiers, const QPoint &pos = QPoint(400, 300)) const
+    {
+        QWheelEvent event(QPointF(pos), QPointF(viewport()->mapToGlobal(pos)), QPoint(), QPoint(0, iDelta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(viewport(), &event);
+    }
+
+    // A right press at a viewport point. While the menu runs, onMenu receives it (null when
+    // no menu opened); whatever onMenu does, the menu is closed afterwards.
+    bool rightClick(const QPoint &pos, const std::function<void(QMenu *)> &onMenu) const
+    {
+        auto bSeen = std::make_shared<bool>(false);
+        auto bDone = std::make_shared<bool>(false);
+        auto iTries = std::make_shared<int>(0);
+        auto *poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [poll, bSeen, bDone, iTries, onMenu]() {
+            QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu && ++*iTries < 10)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            *bDone = true;
+            if (!menu)
+                return;
+            *bSeen = true;
+            onMenu(menu);
+            if (menu)
+                menu->close();
+        });
+        poll->start();
+        mouse(QEvent::MouseButtonPress, pos, Qt::RightButton, Qt::RightButton);
+        mouse(QEvent::MouseButtonRelease, pos, Qt::RightButton, Qt::NoButton);
+        // Without a menu, let the poll give up so it cannot reach into the next step.
+        if (!QTest::qWaitFor([bDone]() { return *bDone; }, 2000))
+            return false;
+        return *bSeen;
+    }
+
+    // Triggers the entry whose text path (submenu title, entry) matches, as a click would.
+    static bool triggerEntry(QMenu *menu, const QStringList &path)
+    {
+        QMenu *current = menu;
+        for (int i = 0; i < path.size(); ++i) {
+            QAction *found = nullptr;
+            for (QAction *action : current->actions()) {
+                if (action->text() == path.at(i))
+                    found = action;
+            }
+            if (!found)
+                return false;
+            if (i + 1 == path.size()) {
+                found->trigger();
+                return true;
+            }
+            if (!found->menu())
+                return false;
+            current = found->menu();
+        }
+        return false;
+    }
+
+    std::unique_ptr<viewWidget> container;
+    QString picturePath;
+};

@@ -1,0 +1,220 @@
+#include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <QtTest>
+
+#include "tests/support/configfixture.h"
+#include "tests/support/testsandbox.h"
+
+namespace {
+struct Outcome
+{
+    int iExitCode = -1;
+    QString strOut;
+    QString strErr;
+
+    QStringList outLines() const { return strOut.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+};
+
+QString program()
+{
+    return TestSandbox::binDir() + QStringLiteral("/vocdesk-batch");
+}
+}
+
+// The real vocdesk-batch executable: arguments, exit codes, stdout and stderr, and both
+// commands end to end on small trees.
+class tst_vocdeskbatch : public QObject
+{
+    Q_OBJECT
+
+private:
+    QScopedPointer<TestSandbox> m_sandbox;
+
+    Outcome runBatch(const QStringList &arguments, const QString &strWorkingDir = QString())
+    {
+        QProcess process;
+        process.setWorkingDirectory(strWorkingDir.isEmpty() ? m_sandbox->path() : strWorkingDir);
+        process.start(program(), arguments);
+        Outcome outcome;
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            return outcome;
+        }
+        outcome.iExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        outcome.strOut = QString::fromUtf8(process.readAllStandardOutput());
+        outcome.strErr = QString::fromUtf8(process.readAllStandardError());
+        return outcome;
+    }
+
+    QStringList withApp(const QStringList &arguments) const
+    {
+        return QStringList({QStringLiteral("--app-dir"), m_sandbox->filePath(QStringLiteral("app"))}) + arguments;
+    }
+
+    void picture(const QString &strRelative, const QByteArray &boxes = QByteArray())
+    {
+        QVERIFY(m_sandbox->writeJpeg(strRelative, 120, 90));
+        if (!boxes.isNull()) {
+            m_sandbox->writeFile(strRelative.left(strRelative.size() - 4) + QStringLiteral(".xml"),
+                                 ConfigFixture::annotationText(QFileInfo(strRelative).fileName(), 120, 90, boxes));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(program()).isExecutable(), qPrintable(program()));
+    }
+
+    void init()
+    {
+        m_sandbox.reset();
+        m_sandbox.reset(new TestSandbox);
+        // The executable's application folder is the sandbox's "app" folder.
+        const QString strApp = m_sandbox->filePath(QStringLiteral("app"));
+        QVERIFY(QDir().mkpath(strApp));
+        ConfigFixture::write(*m_sandbox, 0);
+        QVERIFY(QDir().rename(m_sandbox->filePath(QStringLiteral("data")), strApp + QStringLiteral("/data")));
+    }
+
+    void cleanup() { m_sandbox.reset(); }
+
+    void helpExplainsBothCommands()
+    {
+        const Outcome outcome = runBatch({QStringLiteral("--help")});
+        QCOMPARE(outcome.iExitCode, 0);
+        QVERIFY(outcome.strOut.contains(QStringLiteral("vocdesk-batch [--app-dir DIR] postprocess ROOT")));
+        QVERIFY(outcome.strOut.contains(QStringLiteral("vocdesk-batch [--app-dir DIR] annotate FOLDER")));
+        QVERIFY(outcome.strOut.contains(QStringLiteral("Exit 0")));
+        QVERIFY(outcome.strErr.isEmpty());
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("nothing") << QStringList();
+        QTest::newRow("unknown command") << QStringList{"convert", "x"};
+        QTest::newRow("no folder") << QStringList{"postprocess"};
+        QTest::newRow("two folders") << QStringList{"annotate", "a", "b"};
+        QTest::newRow("app dir without value") << QStringList{"--app-dir"};
+        QTest::newRow("app dir missing") << QStringList{"--app-dir", "/no/such/app/dir", "annotate", "x"};
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        const Outcome outcome = runBatch(arguments);
+        QCOMPARE(outcome.iExitCode, 2);
+        QVERIFY(outcome.strOut.isEmpty());
+        QVERIFY(outcome.strErr.startsWith(QStringLiteral("vocdesk-batch: ")));
+    }
+
+    void postprocessSuccess()
+    {
+        picture(QStringLiteral("tree/中文 a/p 1.jpg"), ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        picture(QStringLiteral("tree/q.jpg"), ConfigFixture::objectText(QStringLiteral("bus"), 0, 0, 119, 89));
+        const Outcome outcome = runBatch(withApp({QStringLiteral("postprocess"), QStringLiteral("tree")}));
+        QCOMPARE(outcome.iExitCode, 0);
+        QCOMPARE(outcome.outLines(), QStringList(QStringLiteral("xml后处理成功！")));
+        QVERIFY(outcome.strErr.contains(QStringLiteral("2/2 ")));
+        QVERIFY(QFileInfo::exists(m_sandbox->filePath(QStringLiteral("tree/中文 a/process/labels/p 1.xml"))));
+        QVERIFY(QFileInfo::exists(m_sandbox->filePath(QStringLiteral("tree/中文 a/crop/car/p 1_1.jpg"))));
+        QVERIFY(QFileInfo::exists(m_sandbox->filePath(QStringLiteral("tree/process/pictures/q.jpg"))));
+        QVERIFY(QFileInfo::exists(m_sandbox->filePath(QStringLiteral("tree/crop/bus/q_1.jpg"))));
+        const QStringList logs = QDir(m_sandbox->filePath(QStringLiteral("app/log"))).entryList(QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        QVERIFY(m_sandbox->readFile(QStringLiteral("app/log/") + logs.first()).contains("processSignal leave"));
+    }
+
+    void postprocessFlags_data()
+    {
+        QTest::addColumn<bool>("missingFile");
+        QTest::addColumn<bool>("unknownMember");
+        QTest::addColumn<QStringList>("lastLines");
+        QTest::newRow("file missing") << true << false << QStringList{"有文件不存在！"};
+        QTest::newRow("unknown member") << false << true << QStringList{"类别合并文件中有特征属性不存在！"};
+        QTest::newRow("both") << true << true << QStringList{"有文件不存在", "类别合并文件中有特征属性不存在!"};
+    }
+
+    void postprocessFlags()
+    {
+        QFETCH(bool, missingFile);
+        QFETCH(bool, unknownMember);
+        QFETCH(QStringList, lastLines);
+        picture(QStringLiteral("tree/a.jpg"), ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        if (missingFile)
+            picture(QStringLiteral("tree/sub/b.jpg"));
+        if (unknownMember) {
+            m_sandbox->writeFile(QStringLiteral("app/data/featureConfig/categoryMerge.xml"),
+                                 "<categoryConfig><group name=\"g\" tag=\"v\"><member name=\"船\"/></group></categoryConfig>");
+        }
+        const Outcome outcome = runBatch(withApp({QStringLiteral("postprocess"), m_sandbox->filePath(QStringLiteral("tree"))}));
+        QCOMPARE(outcome.iExitCode, 1);
+        QCOMPARE(outcome.outLines(), lastLines);
+        QVERIFY(QFileInfo::exists(m_sandbox->filePath(QStringLiteral("tree/process/labels/a.xml"))));
+    }
+
+    void postprocessRefusals()
+    {
+        Outcome outcome = runBatch(withApp({QStringLiteral("postprocess"), QStringLiteral("no such tree")}));
+        QCOMPARE(outcome.iExitCode, 2);
+        QVERIFY(outcome.strErr.contains(m_sandbox->filePath(QStringLiteral("no such tree"))));
+
+        picture(QStringLiteral("tree/a.jpg"), ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        m_sandbox->writeFile(QStringLiteral("app/data/featureConfig/featureCategory.xml"), "<feature><broken>");
+        outcome = runBatch(withApp({QStringLiteral("postprocess"), QStringLiteral("tree")}));
+        QCOMPARE(outcome.iExitCode, 2);
+        QVERIFY(outcome.strErr.contains(QStringLiteral("特征属性配置文件有问题，请确认!")));
+        QVERIFY(outcome.strOut.isEmpty());
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("tree/process"))));
+    }
+
+    void annotateFilesAndJournalsTheCleanFolder()
+    {
+        picture(QStringLiteral("f/a.jpg"), ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        picture(QStringLiteral("f/b.jpg"));
+        m_sandbox->writeFile(QStringLiteral("f/c.jpg"), "not a picture");
+        QVERIFY(QDir().mkpath(m_sandbox->filePath(QStringLiteral("other"))));
+        const Outcome outcome = runBatch(withApp({QStringLiteral("annotate"), QStringLiteral("../f/./")}),
+                                         m_sandbox->filePath(QStringLiteral("other")));
+        QCOMPARE(outcome.iExitCode, 0);
+        QCOMPARE(outcome.outLines().last(), QStringLiteral("标定批处理成功！"));
+        QVERIFY(outcome.strErr.contains(QStringLiteral("1 picture(s) could not be decoded and were not filed")));
+        QVERIFY(outcome.strErr.contains(QStringLiteral("3/3 ")));
+
+        const QString strToday = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        const QDir results(m_sandbox->filePath(QStringLiteral("app/results/")) + strToday + QStringLiteral("/正确"));
+        QCOMPARE(results.entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 2);
+        QCOMPARE(results.entryList({QStringLiteral("*.xml")}, QDir::Files).size(), 2);
+
+        QDomDocument journal;
+        QVERIFY(journal.setContent(m_sandbox->readFile(QStringLiteral("app/data/log/pictureConfig.xml"))));
+        const QDomElement first = journal.documentElement().firstChildElement();
+        QCOMPARE(first.attribute(QStringLiteral("path")), m_sandbox->filePath(QStringLiteral("f")));
+        QCOMPARE(first.attribute(QStringLiteral("jpgName")), QStringLiteral("a.jpg"));
+        QCOMPARE(first.attribute(QStringLiteral("newNamePath")), results.path());
+
+        // Run again: nothing new.
+        const Outcome again = runBatch(withApp({QStringLiteral("annotate"), m_sandbox->filePath(QStringLiteral("f"))}));
+        QCOMPARE(again.iExitCode, 0);
+        QCOMPARE(results.entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 2);
+    }
+
+    void annotateFolderWithoutPictures()
+    {
+        QVERIFY(QDir().mkpath(m_sandbox->filePath(QStringLiteral("empty"))));
+        for (const QString &strFolder : {QStringLiteral("empty"), QStringLiteral("missing")}) {
+            const Outcome outcome = runBatch(withApp({QStringLiteral("annotate"), strFolder}));
+            QCOMPARE(outcome.iExitCode, 2);
+            QCOMPARE(outcome.strErr, QStringLiteral(" 所选路径下不存在jpg文件，请重新选择！\n"));
+            QVERIFY(outcome.strOut.isEmpty());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_vocdeskbatch)
+#include "tst_vocdeskbatch.moc"

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QWidget>
+
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+
+// The main window's top row: application title, the two view tabs ("标记图" id 0,
+// "原始Xml图" id 1, exclusive), the canvas toolbar with the zoom percentage and the command
+// buttons. A plain container: it emits nothing of its own; the main window and the view
+// container connect the buttons' clicked signals. Its look comes from the style sheet.
+class mainTitle : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit mainTitle(QWidget *parent = nullptr);
+
+    // Hides "标定批处理" unless the system configuration's batchBtnShow is non-zero.
+    void applyBatchButtonSetting();
+
+    QPushButton *biaoJiTabButton() const { return m_pBiaoJiBtn; }
+    QPushButton *yuanTuTabButton() const { return m_pYuanTuBtn; }
+    QButtonGroup *tabGroup() const { return m_pTabGroup; }
+    QPushButton *undoButton() const { return m_pUndoBtn; }
+    QPushButton *redoButton() const { return m_pRedoBtn; }
+    QPushButton *zoomInButton() const { return m_pZoomInBtn; }
+    QPushButton *zoomOutButton() const { return m_pZoomOutBtn; }
+    QPushButton *adaptButton() const { return m_pAdaptBtn; }
+    QPushButton *editMoveButton() const { return m_pEditBtn; }
+    QPushButton *createXmlAllButton() const { return m_pCreateXmlAllBtn; }
+    QPushButton *createXmlButton() const { return m_pCreateXmlBtn; }
+    QPushButton *xmlPosProcessButton() const { return m_pXmlPosProcessBtn; }
+    QPushButton *exitButton() const { return m_pExitBtn; }
+    QPushButton *configButton() const { return m_pConfigBtn; }
+    QPushButton *checkButton() const { return m_pCheckBtn; }
+    QLabel *percentLabel() const { return m_pPercentLabel; }
+
+    // "显示百分比：%1%" for a zoom level: 100 x 1.1^level, integer part.
+    static QString percentText(int iZoomIn);
+
+public slots:
+    void onSetPercentText(int iZoomIn);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPushButton *m_pBiaoJiBtn;
+    QPushButton *m_pYuanTuBtn;
+    QButtonGroup *m_pTabGroup;
+    QPushButton *m_pUndoBtn;
+    QPushButton *m_pRedoBtn;
+    QPushButton *m_pZoomInBtn;
+    QPushButton *m_pZoomOutBtn;
+    QPushButton *m_pAdaptBtn;
+    QPushButton *m_pEditBtn;
+    QPushButton *m_pCreateXmlAllBtn;
+    QPushButton *m_pCreateXmlBtn;
+    QPushButton *m_pXmlPosProcessBtn;
+    QPushButton *m_pExitBtn;
+    QPushButton *m_pConfigBtn;
+    QPushButton *m_pCheckBtn;
+    QLabel *m_pPercentLabel;
+};
