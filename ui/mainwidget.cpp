@@ -17,6 +17,8 @@
 #include "annotation/initsignpicturexml.h"
 #include "batch/picoperate.h"
 #include "batch/pictruncate.h"
+#include "batch/signcreateallthread.h"
+#include "batch/xmlthread.h"
 #include "canvas/myscene.h"
 #include "canvas/myview.h"
 #include "canvas/pictureread.h"
@@ -27,14 +29,18 @@
 #include "config/initpicturelistxml.h"
 #include "config/initsystemconfigxml.h"
 #include "core/initdata.h"
+#include "ui/checkwidget.h"
 #include "ui/commonwidgetfunc.h"
 #include "ui/filewidget.h"
 #include "ui/maintitle.h"
 #include "ui/modalseam.h"
 #include "ui/mycombobox.h"
+#include "ui/paramdlg.h"
 #include "ui/pushbuttonwidget.h"
 #include "ui/qstatuswidget.h"
 #include "ui/widgetfactory.h"
+#include "ui/xmlposprocesswidget.h"
+#include "ui/xmlwaitdialog.h"
 
 namespace {
 
@@ -419,31 +425,97 @@ void mainWidget::onRedoClick()
 }
 
 // Batch commands and secondary windows: the settings dialog, batch annotation, the crop check
-// and XML post-processing. Their buttons are connected above; the windows they open are
-// built elsewhere.
+// and XML post-processing. The workers run the batch engines on their own thread and touch no
+// widget; everything visible (the wait dialog, the picture view, the list) changes here, on
+// the GUI thread, through their queued completion signals.
+
+QSize mainWidget::secondaryWindowSize() const
+{
+    QRect available(0, 0, 1920, 1080);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        available = screen->availableGeometry();
+    return QSize(available.width() - gInitData->iAttrSize - gInitData->iFileWidth + 200,
+                 available.height() - gInitData->iStatusHeight - gInitData->iTitleHeight);
+}
 
 void mainWidget::onOpenConfigDlg()
 {
+    paramDlg::runFramed(this);
 }
 
 void mainWidget::onCreateXmlAll()
 {
+    if (m_pFileWidget->records().isEmpty()) {
+        commonWidgetFunc::showMessage(QStringLiteral("请先选择标记图片"));
+        return;
+    }
+    m_pWaitDialog = new xmlWaitDialog(this);
+    m_pWaitDialog->setMessageText(QStringLiteral("标定生成处理中,请稍后......"));
+
+    // The worker copies the records: the list stays the panel's own while the run reads them.
+    auto *pWorker = new signCreateAllThread(m_pFileWidget->records());
+    connect(pWorker, &signCreateAllThread::signCreateAllFinish, m_pFileWidget, &fileWidget::onShowTableStatus);
+    connect(pWorker, &signCreateAllThread::signCreateAllFinish, this, &mainWidget::onCreateXmlAllFinish);
+    connect(pWorker, &signCreateAllThread::progressMsg, m_pWaitDialog.data(), &xmlWaitDialog::onProgress);
+    connect(pWorker, &QThread::finished, pWorker, &QObject::deleteLater);
+    pWorker->start(QThread::InheritPriority);
+    m_pWaitDialog->exec();
 }
 
 void mainWidget::onCheckClick()
 {
+    checkWidget window;
+    window.setFixedSize(secondaryWindowSize());
+    window.move(gInitData->iFileWidth - 100, gInitData->iTitleHeight);
+    connect(&window, &checkWidget::errorPictureMsg, m_pFileWidget, &fileWidget::onErrorPicture);
+    window.exec();
 }
 
 void mainWidget::onXmlPosProcessAll()
 {
+    m_pTitle->xmlPosProcessButton()->clearFocus();
+    QString strRoot;
+    {
+        xmlPosProcessWidget window;
+        window.setFixedSize(secondaryWindowSize());
+        window.move(gInitData->iFileWidth - 100, gInitData->iTitleHeight);
+        if (window.exec() != QDialog::Accepted)
+            return;
+        strRoot = window.pathText();
+    }
+
+    m_pWaitDialog = new xmlWaitDialog(this);
+    auto *pWorker = new xmlThread(strRoot);
+    connect(pWorker, &xmlThread::msgFinish, m_pFileWidget, &fileWidget::onShowSelTableInfo);
+    connect(pWorker, &xmlThread::msgFinish, this, &mainWidget::onXmlProcessFinish);
+    connect(pWorker, &xmlThread::progressMsg, m_pWaitDialog.data(), &xmlWaitDialog::onProgress);
+    connect(pWorker, &QThread::finished, pWorker, &QObject::deleteLater);
+    // The run reuses the shared annotation objects; the picture view stays hidden meanwhile.
+    m_pView->view()->hide();
+    pWorker->start(QThread::InheritPriority);
+    m_pWaitDialog->exec();
 }
 
 void mainWidget::onXmlProcessFinish(bool bFileCheck, bool bFeatureCheck)
 {
-    Q_UNUSED(bFileCheck)
-    Q_UNUSED(bFeatureCheck)
+    m_pView->view()->show();
+    if (m_pWaitDialog)
+        m_pWaitDialog->close();
+    QString strText;
+    if (!bFileCheck && !bFeatureCheck)
+        strText = QStringLiteral("xml后处理成功！");
+    else if (!bFileCheck)
+        strText = QStringLiteral("类别合并文件中有特征属性不存在！");
+    else if (!bFeatureCheck)
+        strText = QStringLiteral("有文件不存在！");
+    else
+        strText = QStringLiteral("有文件不存在\n类别合并文件中有特征属性不存在!");
+    commonWidgetFunc::showMessage(strText);
 }
 
 void mainWidget::onCreateXmlAllFinish()
 {
+    if (m_pWaitDialog)
+        m_pWaitDialog->close();
+    commonWidgetFunc::showMessage(QStringLiteral("标定批处理成功！"));
 }

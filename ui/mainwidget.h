@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QPointer>
+#include <QSize>
 #include <QWidget>
+
+#include "ui/xmlwaitdialog.h"
 
 class QFileSystemWatcher;
 class QWindow;
@@ -9,7 +13,6 @@ class fileWidget;
 class mainTitle;
 class pushbuttonWidget;
 class viewWidget;
-class xmlWaitDialog;
 class myScene;
 
 // The program's only main window: a frameless window over the available screen area that
@@ -33,6 +36,8 @@ public:
     // The paint program for this platform: "mspaint.exe" on Windows; elsewhere VOCDESK_PAINT,
     // else the first of kolourpaint, pinta, mtpaint and gimp on PATH; empty when none is found.
     static QString paintProgram();
+    // The wait dialog of the batch command that runs now, or none.
+    xmlWaitDialog *waitDialog() const { return m_pWaitDialog; }
 
 public slots:
     void onOpenConfigDlg();
@@ -61,14 +66,16 @@ private:
     void onFocusWindowChanged(QWindow *pWindow);
     void onPaintedFileChanged(const QString &strPath);
     bool isRawTabChecked() const;
+    // Size of the crop check and post-processing windows: the screen without the side panels.
+    QSize secondaryWindowSize() const;
 
     QStatusWidget *m_pStatus = nullptr;
     mainTitle *m_pTitle = nullptr;
     viewWidget *m_pView = nullptr;
     fileWidget *m_pFileWidget = nullptr;
     pushbuttonWidget *m_pAttrWidget = nullptr;
-    // Wait dialog of the batch command that runs now or ran last.
-    xmlWaitDialog *m_pWaitDialog = nullptr;
+    // Wait dialog of the batch command that runs now; it deletes itself when closed.
+    QPointer<xmlWaitDialog> m_pWaitDialog;
     bool m_bFeatureChecked = false;
     QFileSystemWatcher *m_pPaintWatcher = nullptr;
     // Folder operations and crop cutter made here when nobody made them before.
