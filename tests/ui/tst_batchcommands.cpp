@@ -163,6 +163,23 @@ public:
     }
 };
 
+// Records the wait dialog's progress line each time a queued call reaches the dialog and when
+// it closes: the texts the operator saw, in order.
+class ProgressRecorder : public QObject
+{
+public:
+    QStringList texts;
+    bool eventFilter(QObject *pWatched, QEvent *pEvent) override
+    {
+        if (pEvent->type() == QEvent::MetaCall || pEvent->type() == QEvent::Close) {
+            const QString strText = static_cast<xmlWaitDialog *>(pWatched)->progressText();
+            if (!strText.isEmpty() && (texts.isEmpty() || texts.last() != strText))
+                texts.append(strText);
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+};
+
 } // namespace
 
 // The batch commands of the real main window, offscreen, end to end: XML post-processing
@@ -386,6 +403,49 @@ private slots:
         QCOMPARE(desk.keys(), tool.keys());
         for (auto it = desk.cbegin(); it != desk.cend(); ++it)
             QVERIFY2(it.value() == tool.value(it.key()), qPrintable(it.key()));
+    }
+
+    void largeRunShowsTheCountAdvancing()
+    {
+        makeWindow();
+        const int iPictures = 240;
+        const QString strRoot = m_pSandbox->filePath(QStringLiteral("large"));
+        QVERIFY(m_pSandbox->writeJpeg(strRoot + QStringLiteral("/d0/p0.jpg"), 64, 48, Qt::darkCyan));
+        const QByteArray picture = m_pSandbox->readFile(strRoot + QStringLiteral("/d0/p0.jpg"));
+        for (int i = 0; i < iPictures; ++i) {
+            const QString strBase = strRoot + QStringLiteral("/d%1/p%2").arg(i % 4).arg(i);
+            QVERIFY(m_pSandbox->writeFile(strBase + QStringLiteral(".jpg"), picture));
+            QVERIFY(m_pSandbox->writeFile(strBase + QStringLiteral(".xml"),
+                                          vocXml(QStringLiteral("p.jpg"), {{"car", 2, 2, 60, 44}})));
+        }
+        ProgressRecorder recorder;
+        ShowWatcher<xmlWaitDialog> waitShown([&](xmlWaitDialog *pWait) { pWait->installEventFilter(&recorder); });
+        bool bSeen = false;
+        onModal<xmlPosProcessWidget>(
+            [&](xmlPosProcessWidget *pWindow) {
+                QTest::mouseClick(pWindow->browseButton(), Qt::LeftButton);
+                QTRY_VERIFY(!pWindow->isScanning());
+                QCOMPARE(pWindow->fileCountText(), QString::number(iPictures));
+                QTest::mouseClick(pWindow->confirmButton(), Qt::LeftButton);
+            },
+            &bSeen);
+        m_strChosen = strRoot;
+        QTest::mouseClick(title()->xmlPosProcessButton(), Qt::LeftButton);
+        QVERIFY(bSeen);
+        QCOMPARE(waitShown.iShown, 1);
+        QCOMPARE(m_messages, QStringList({QStringLiteral("xml后处理成功！")}));
+        // Every picture moved the count on, in order, up to the whole tree.
+        QVERIFY(recorder.texts.size() >= iPictures - 1);
+        int iLast = 0;
+        for (const QString &strText : qAsConst(recorder.texts)) {
+            const QStringList parts = strText.split(QLatin1Char('/'));
+            QCOMPARE(parts.size(), 2);
+            QCOMPARE(parts.at(1).toInt(), iPictures);
+            QVERIFY(parts.at(0).toInt() > iLast);
+            iLast = parts.at(0).toInt();
+        }
+        QCOMPARE(recorder.texts.last(), QStringLiteral("%1/%1").arg(iPictures));
+        QCOMPARE(filesIn(strRoot + QStringLiteral("/d3/crop/vehicle")).size(), iPictures / 4);
     }
 
     void postProcessingWindowClosedStartsNothing()
