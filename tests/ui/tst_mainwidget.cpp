@@ -567,6 +567,18 @@ private slots:
         QCOMPARE(undo.count(), 1);
         QCOMPARE(redo.count(), 1);
         QVERIFY(!list()->unlabelledOnlyBox()->isChecked());
+
+        // Another window of the program gets its own keys while it has the focus.
+        QWidget dialog;
+        dialog.resize(200, 100);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), dialog.windowHandle());
+        QVERIFY(QWidget::keyboardGrabber() != m_window.get());
+        dialog.close();
+        m_window->activateWindow();
+        QTRY_COMPARE(QWidget::keyboardGrabber(), m_window.get());
     }
 
     void brokenFeatureFileAsksToExit()
