@@ -10,10 +10,10 @@
 #include "config/initfeaturepropertyxml.h"
 #include "ui/commonwidgetfunc.h"
 #include "ui/havetitlemovewidget.h"
-#include "ui/widgetfactory.h"
 #include "ui/paramwidget.h"
 #include "ui/paramwidget2.h"
 #include "ui/planparamwidget.h"
+#include "ui/widgetfactory.h"
 
 paramDlg::paramDlg(QWidget *parent)
     : QWidget(parent)
@@ -94,6 +94,7 @@ void paramDlg::onButtonClick(int iRow, int iCol)
     if (iRow < 0 || iRow >= m_pStack->count())
         return;
     m_pStack->setCurrentIndex(iRow);
+    m_pNavTable->selectRow(iRow);
     m_pAddBtn->setVisible(iRow != 2);
 }
 

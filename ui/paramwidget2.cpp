@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "ui/widgetfactory.h"
 #include "ui/mylineedit.h"
+#include "ui/widgetfactory.h"
 
 paramWidget2::paramWidget2(QWidget *parent)
     : QWidget(parent)
