@@ -2,10 +2,10 @@
 #include <QFile>
 #include <QFont>
 #include <QIcon>
-#include <QWidget>
 
 #include "core/appfolder.h"
 #include "core/logwriter.h"
+#include "ui/mainwidget.h"
 
 int main(int argc, char *argv[])
 {
@@ -27,9 +27,8 @@ int main(int argc, char *argv[])
     }
     app.setWindowIcon(QIcon(QStringLiteral(":/resource/Icon.png")));
 
-    QWidget window(nullptr, Qt::FramelessWindowHint);
-    window.setObjectName(QStringLiteral("MainWindow"));
-    window.resize(1024, 768);
+    // Builds every panel; its view container loads the configuration files.
+    mainWidget window;
     window.show();
     qDebug("vocdesk started");
 

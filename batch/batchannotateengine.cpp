@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QImage>
 #include <QImageReader>
+#include <QSet>
 #include <QStringList>
 
 #include "batch/picoperate.h"
@@ -87,10 +88,13 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
 bool batchAnnotateEngine::loadFolder(const QString &strPath, QList<PictureInfo> &records)
 {
     const QStringList jpgs = gCommonFunc->listFiles(strPath, QStringLiteral("*.jpg"));
-    const QStringList xmls = gCommonFunc->listFiles(strPath, QStringLiteral("*.xml"));
+    const QStringList xmlList = gCommonFunc->listFiles(strPath, QStringLiteral("*.xml"));
+    // A set: folders of tens of thousands of pictures must not cost a scan per picture.
+    const QSet<QString> xmls(xmlList.cbegin(), xmlList.cend());
     if (jpgs.isEmpty())
         return false;
     records.clear();
+    records.reserve(jpgs.size());
     for (const QString &strName : jpgs) {
         PictureInfo record;
         record.strPicName = strName;

@@ -1,0 +1,180 @@
+// Speed of the picture list on big folders, on the real main window offscreen: a folder of
+// 20,000 tiny JPEG files, 10,000 of them in a 50,000-entry journal. Measures "浏览" up to the
+// table shown and the first row chosen (picture on the canvas), and one toggle of the
+// unlabelled-only filter.
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "canvas/myscene.h"
+#include "core/appfolder.h"
+#include "core/initdata.h"
+#include "ui/filewidget.h"
+#include "ui/mainwidget.h"
+#include "ui/modalseam.h"
+
+namespace {
+
+const int kPictures = 20000;
+const int kJournaled = 10000;
+const int kJournalEntries = 50000;
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QString pictureName(int i)
+{
+    return QStringLiteral("pic_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+// The application folder with a small configuration, the picture folder and the journal.
+struct BigFolder
+{
+    QTemporaryDir appDir;
+    QString folder;
+
+    BigFolder()
+    {
+        setAppFolderOverride(appDir.path());
+        QDir root(appDir.path());
+        root.mkpath(QStringLiteral("data/featureConfig"));
+        root.mkpath(QStringLiteral("data/systemConfig"));
+        root.mkpath(QStringLiteral("data/log"));
+        root.mkpath(QStringLiteral("data/pic"));
+        root.mkpath(QStringLiteral("log"));
+        writeFile(appDir.filePath(QStringLiteral("data/featureConfig/featureCategory.xml")),
+                  QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<feature>\n"
+                                    "    <c name=\"行人\" tag=\"person\" color=\"#E6194B\"/>\n"
+                                    "    <c name=\"汽车\" tag=\"car\" color=\"#3CB44B\"/>\n</feature>\n"));
+
+        QImage tiny(8, 8, QImage::Format_RGB32);
+        tiny.fill(Qt::gray);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        tiny.save(&buffer, "JPG");
+        writeFile(appDir.filePath(QStringLiteral("data/pic/dufaultPic.jpg")), jpeg);
+
+        folder = appDir.filePath(QStringLiteral("big folder"));
+        root.mkpath(folder);
+        for (int i = 0; i < kPictures; ++i)
+            writeFile(folder + QLatin1Char('/') + pictureName(i), jpeg);
+
+        // Every other picture of the folder is journaled; the rest of the journal is elsewhere.
+        QByteArray journal = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<picturesData>\n";
+        const QByteArray folderUtf8 = folder.toUtf8();
+        for (int i = 0; i < kJournalEntries; ++i) {
+            const bool bHere = i < kJournaled;
+            const QByteArray path = bHere ? folderUtf8 : QByteArray("/data/other/") + QByteArray::number(i % 97);
+            const QByteArray name = bHere ? pictureName(2 * i).toUtf8() : "other_" + QByteArray::number(i) + ".jpg";
+            journal += "    <pictureInfo dateTime=\"2026-01-01\" path=\"" + path + "\" jpgName=\"" + name
+                + "\" xmlName=\"\" newName=\"20260101_000000000000_" + QByteArray::number(i) + ".jpg\" newNamePath=\""
+                + appDir.path().toUtf8() + "/results/20260101/新增\"/>\n";
+        }
+        journal += "</picturesData>\n";
+        writeFile(appDir.filePath(QStringLiteral("data/log/pictureConfig.xml")), journal);
+    }
+};
+
+BigFolder *bigFolder()
+{
+    static BigFolder *folder = new BigFolder;
+    return folder;
+}
+
+mainWidget *window()
+{
+    static mainWidget *w = [] {
+        bigFolder();
+        modalSeam::instance().folderHook = [](QWidget *, const QString &, const QString &) {
+            return bigFolder()->folder;
+        };
+        modalSeam::instance().messageHook = [](modalSeam::MessageKind, const QString &) { return false; };
+        auto *created = new mainWidget;
+        created->show();
+        if (!QTest::qWaitForWindowExposed(created))
+            fprintf(stderr, "the main window was not exposed\n");
+        return created;
+    }();
+    return w;
+}
+
+void pressFirstRow(fileWidget *list)
+{
+    QTableWidget *table = list->table();
+    const QPoint pos = table->visualItemRect(table->item(0, 1)).center();
+    QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+}
+
+void settle(QWidget *w)
+{
+    QCoreApplication::processEvents();
+    w->repaint();
+}
+
+void BM_BrowseToFirstRowChosen(benchmark::State &state)
+{
+    mainWidget *w = window();
+    fileWidget *list = w->pictureList();
+    for (auto _ : state) {
+        list->browseButton()->click();
+        settle(w);
+        pressFirstRow(list);
+        settle(w);
+        if (!w->scene()->isPictureShown() || list->records().size() != kPictures)
+            state.SkipWithError("the folder was not listed or the first picture not shown");
+    }
+    state.counters["rows"] = list->table()->rowCount();
+}
+BENCHMARK(BM_BrowseToFirstRowChosen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_ToggleUnlabelledOnly(benchmark::State &state)
+{
+    mainWidget *w = window();
+    fileWidget *list = w->pictureList();
+    if (list->records().size() != kPictures) {
+        list->browseButton()->click();
+        settle(w);
+    }
+    for (auto _ : state) {
+        list->unlabelledOnlyBox()->click();
+        settle(w);
+    }
+    state.counters["rows"] = list->table()->rowCount();
+}
+BENCHMARK(BM_ToggleUnlabelledOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(resources);
+    QElapsedTimer setup;
+    setup.start();
+    bigFolder();
+    const qint64 iFolderMs = setup.restart();
+    window();
+    fprintf(stderr, "setup: folder and journal written in %lld ms; main window with the journal built in %lld ms\n",
+            static_cast<long long>(iFolderMs), static_cast<long long>(setup.elapsed()));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

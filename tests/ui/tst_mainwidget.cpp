@@ -1,0 +1,694 @@
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QGraphicsView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "annotation/initsignpicturexml.h"
+#include "canvas/myscene.h"
+#include "canvas/myview.h"
+#include "canvas/rectwidget.h"
+#include "canvas/redoundooperation.h"
+#include "canvas/viewwidget.h"
+#include "config/initpicturelistxml.h"
+#include "config/initsystemconfigxml.h"
+#include "core/appclock.h"
+#include "core/initdata.h"
+#include "core/stores.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/testsandbox.h"
+#include "ui/filemarkdelegate.h"
+#include "ui/filewidget.h"
+#include "ui/mainwidget.h"
+#include "ui/maintitle.h"
+#include "ui/modalseam.h"
+#include "ui/mycombobox.h"
+#include "ui/pushbuttonwidget.h"
+
+namespace {
+
+const int kPicWidth = 640;
+const int kPicHeight = 480;
+
+struct Box
+{
+    QString tag;
+    int xmin, ymin, xmax, ymax;
+};
+
+QByteArray vocXml(const QString &name, const QList<Box> &boxes)
+{
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<annotation>\n"
+                                  "    <filename>%1</filename>\n    <size>\n        <width>%2</width>\n"
+                                  "        <height>%3</height>\n        <depth>3</depth>\n    </size>\n")
+                       .arg(name)
+                       .arg(kPicWidth)
+                       .arg(kPicHeight);
+    for (const Box &box : boxes)
+        text += QStringLiteral("    <object>\n        <name>%1</name>\n        <pose>Unspecified</pose>\n"
+                               "        <truncated>0</truncated>\n        <difficult>0</difficult>\n"
+                               "        <occluded>0</occluded>\n        <bndbox>\n            <xmin>%2</xmin>\n"
+                               "            <ymin>%3</ymin>\n            <xmax>%4</xmax>\n            <ymax>%5</ymax>\n"
+                               "        </bndbox>\n    </object>\n")
+                    .arg(box.tag)
+                    .arg(box.xmin)
+                    .arg(box.ymin)
+                    .arg(box.xmax)
+                    .arg(box.ymax);
+    return (text + QStringLiteral("</annotation>\n")).toUtf8();
+}
+
+// The boxes of an annotation file, in file order.
+QList<Box> readBoxes(const QString &path)
+{
+    QList<Box> boxes;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return boxes;
+    QDomDocument doc;
+    if (!doc.setContent(&file))
+        return boxes;
+    const QDomNodeList objects = doc.documentElement().elementsByTagName(QStringLiteral("object"));
+    for (int i = 0; i < objects.size(); ++i) {
+        const QDomElement object = objects.at(i).toElement();
+        const QDomElement bndbox = object.firstChildElement(QStringLiteral("bndbox"));
+        auto value = [&bndbox](const char *name) {
+            return bndbox.firstChildElement(QLatin1String(name)).text().toInt();
+        };
+        boxes.append({object.firstChildElement(QStringLiteral("name")).text(), value("xmin"), value("ymin"),
+                      value("xmax"), value("ymax")});
+    }
+    return boxes;
+}
+
+QString boxesText(const QList<Box> &boxes)
+{
+    QStringList parts;
+    for (const Box &box : boxes)
+        parts << QStringLiteral("%1(%2,%3,%4,%5)").arg(box.tag).arg(box.xmin).arg(box.ymin).arg(box.xmax).arg(box.ymax);
+    return parts.join(QLatin1Char(' '));
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+// The real main window, offscreen, driven like an operator: folder chooser through the seam,
+// rows pressed in the list, boxes dragged on the view, the right-button menu, keys and the
+// title bar's buttons.
+class tst_mainwidget : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestSandbox> m_sandbox;
+    std::unique_ptr<mainWidget> m_window;
+    QStringList m_notices;
+    QStringList m_messages;
+    QString m_chosenFolder;
+    QString m_folder;
+    int m_iExitCode = -1;
+
+    void makeWindow(int iPosition = 0, const QByteArray &featureXml = QByteArray())
+    {
+        m_sandbox.reset(new TestSandbox(TestSandbox::ShippedData));
+        QVERIFY(m_sandbox->writeFile(
+            QStringLiteral("data/systemConfig/systemConfig.xml"),
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<systemConfig>\n"
+                           "    <featShowPosParm value=\"%1\"/>\n    <textShowParm value=\"2\"/>\n"
+                           "    <paintBtnShow value=\"1\"/>\n    <removeBtnShow value=\"1\"/>\n</systemConfig>\n")
+                .arg(iPosition)
+                .toUtf8()));
+        if (!featureXml.isEmpty())
+            QVERIFY(m_sandbox->writeFile(QStringLiteral("data/featureConfig/featureCategory.xml"), featureXml));
+        resetStoresForTest();
+        gSignPictureXml->clearDestObject();
+        gSignPictureXml->clearRawObject();
+
+        m_folder = m_sandbox->filePath(QStringLiteral("标注 图片"));
+        QVERIFY(m_sandbox->writeJpeg(m_folder + QStringLiteral("/a.jpg"), kPicWidth, kPicHeight, Qt::darkCyan));
+        QVERIFY(m_sandbox->writeJpeg(m_folder + QStringLiteral("/b.jpg"), kPicWidth, kPicHeight, Qt::darkGreen));
+        QVERIFY(m_sandbox->writeJpeg(m_folder + QStringLiteral("/c.jpg"), kPicWidth, kPicHeight, Qt::darkRed));
+        QVERIFY(m_sandbox->writeFile(m_folder + QStringLiteral("/b.xml"),
+                                     vocXml(QStringLiteral("b.jpg"), {{"person", 100, 120, 200, 300},
+                                                                      {"car", 300, 200, 500, 400}})));
+        QVERIFY(m_sandbox->writeFile(m_folder + QStringLiteral("/c.xml"),
+                                     vocXml(QStringLiteral("c.jpg"), {{"person", 100, 120, 200, 300},
+                                                                      {"car", 300, 200, 500, 400}})));
+
+        m_window.reset(new mainWidget);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTest::qWait(20);
+    }
+
+    QString today() const { return appToday().toString(QStringLiteral("yyyyMMdd")); }
+    QString resultFolder(const QString &kind) const
+    {
+        return m_sandbox->filePath(QStringLiteral("results/") + today() + QLatin1Char('/') + kind);
+    }
+
+    myScene *scene() const { return m_window->scene(); }
+    QGraphicsView *view() const { return m_window->viewContainer()->view(); }
+    QWidget *viewport() const { return view()->viewport(); }
+    fileWidget *list() const { return m_window->pictureList(); }
+    mainTitle *title() const { return m_window->titleBar(); }
+
+    void browse()
+    {
+        m_chosenFolder = m_folder;
+        QTest::mouseClick(list()->browseButton(), Qt::LeftButton);
+    }
+
+    void chooseRow(int iRow)
+    {
+        QTableWidget *table = list()->table();
+        const QPoint pos = table->visualItemRect(table->item(iRow, 1)).center();
+        QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+    }
+
+    void mouse(QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons) const
+    {
+        QMouseEvent event(type, pos, viewport()->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &event);
+    }
+
+    void drag(const QPoint &from, const QPoint &to) const
+    {
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+
+    // The picture-pixel box a drag between two viewport points makes, as written to a file.
+    Box expectedBox(const QString &tag, const QPoint &from, const QPoint &to) const
+    {
+        const QPointF a = view()->mapToScene(from);
+        const QPointF b = view()->mapToScene(to);
+        const double w = gInitData->iViewWidth;
+        const double h = gInitData->iViewHeight;
+        auto px = [w](double x) { return int(kPicWidth * x / w); };
+        auto py = [h](double y) { return int(kPicHeight * y / h); };
+        return {tag, px(qMin(a.x(), b.x())), py(qMin(a.y(), b.y())), px(qMax(a.x(), b.x())), py(qMax(a.y(), b.y()))};
+    }
+
+    // A right press at a viewport point; action runs on the menu that opens (if any).
+    bool rightClick(const QPoint &pos, const std::function<void(QMenu *)> &action)
+    {
+        auto bSeen = std::make_shared<bool>(false);
+        auto bDone = std::make_shared<bool>(false);
+        auto iTries = std::make_shared<int>(0);
+        auto *poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [poll, bSeen, bDone, iTries, action]() {
+            QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu && ++*iTries < 20)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            *bDone = true;
+            if (!menu)
+                return;
+            *bSeen = true;
+            action(menu);
+            if (menu)
+                menu->close();
+        });
+        poll->start();
+        mouse(QEvent::MouseButtonPress, pos, Qt::RightButton, Qt::RightButton);
+        mouse(QEvent::MouseButtonRelease, pos, Qt::RightButton, Qt::NoButton);
+        if (!QTest::qWaitFor([bDone]() { return *bDone; }, 3000))
+            return false;
+        return *bSeen;
+    }
+
+    static bool trigger(QMenu *menu, const QStringList &path)
+    {
+        QMenu *current = menu;
+        for (int i = 0; i < path.size(); ++i) {
+            QAction *found = nullptr;
+            for (QAction *action : current->actions()) {
+                if (action->text() == path.at(i))
+                    found = action;
+            }
+            if (!found)
+                return false;
+            if (i + 1 == path.size()) {
+                found->trigger();
+                return true;
+            }
+            current = found->menu();
+            if (!current)
+                return false;
+        }
+        return false;
+    }
+
+    void chooseCategory(int iId)
+    {
+        QAbstractButton *radio = m_window->attributePanel()->featureGroup()->button(iId);
+        QVERIFY(radio);
+        QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(8, radio->height() / 2));
+    }
+
+    QStringList categories() const
+    {
+        QStringList names;
+        for (const rectWidget *box : scene()->boxWidgets())
+            names << box->category();
+        return names;
+    }
+
+    void sendKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        // Through the window, as the platform delivers keys: the keyboard grab routes them.
+        QTest::keyClick(m_window->windowHandle(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        pinClock(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+    }
+
+    void cleanupTestCase()
+    {
+        unpinClock();
+    }
+
+    void init()
+    {
+        m_notices.clear();
+        m_messages.clear();
+        m_iExitCode = -1;
+        modalSeam::instance().reset();
+        modalSeam::instance().messageHook = [this](modalSeam::MessageKind kind, const QString &text) {
+            (kind == modalSeam::MessageKind::Notice ? m_notices : m_messages).append(text);
+            return true;
+        };
+        modalSeam::instance().folderHook = [this](QWidget *, const QString &, const QString &) {
+            return m_chosenFolder;
+        };
+        modalSeam::instance().exitHook = [this](int iCode) { m_iExitCode = iCode; };
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        modalSeam::instance().reset();
+        m_sandbox.reset();
+    }
+
+    void windowLayoutRightOfTheCanvas()
+    {
+        makeWindow(0);
+        QCOMPARE(m_window->objectName(), QStringLiteral("MainWindow"));
+        QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(title()->height(), 50);
+        const QRect listRect(list()->mapTo(m_window.get(), QPoint()), list()->size());
+        const QRect viewRect(m_window->viewContainer()->mapTo(m_window.get(), QPoint()),
+                             m_window->viewContainer()->size());
+        QWidget *panel = m_window->attributePanel();
+        const QRect panelRect(panel->mapTo(m_window.get(), QPoint()), panel->size());
+        QCOMPARE(listRect.width(), 180);
+        QCOMPARE(panelRect.width(), 234);
+        QVERIFY(listRect.right() < viewRect.left());
+        QVERIFY(viewRect.right() < panelRect.left());
+        QCOMPARE(panelRect.top(), viewRect.top());
+        QVERIFY(m_messages.isEmpty());
+        // "标定批处理" is hidden by default; the exit button closes the window.
+        QVERIFY(!title()->createXmlAllButton()->isVisible());
+        QTest::mouseClick(title()->exitButton(), Qt::LeftButton);
+        QVERIFY(!m_window->isVisible());
+    }
+
+    void windowLayoutBelowTheCanvas()
+    {
+        makeWindow(1);
+        const QRect listRect(list()->mapTo(m_window.get(), QPoint()), list()->size());
+        const QRect viewRect(m_window->viewContainer()->mapTo(m_window.get(), QPoint()),
+                             m_window->viewContainer()->size());
+        QWidget *panel = m_window->attributePanel();
+        const QRect panelRect(panel->mapTo(m_window.get(), QPoint()), panel->size());
+        QCOMPARE(panelRect.height(), 234);
+        QVERIFY(listRect.right() < viewRect.left());
+        QVERIFY(viewRect.bottom() < panelRect.top());
+        QCOMPARE(panelRect.left(), viewRect.left());
+        QCOMPARE(listRect.top(), viewRect.top());
+    }
+
+    void labelAPictureFromStartToFinish()
+    {
+        makeWindow();
+        browse();
+        QCOMPARE(list()->table()->rowCount(), 3);
+        chooseRow(0);
+        QVERIFY(scene()->isPictureShown());
+        QCOMPARE(gInitData->strPicName, QStringLiteral("a.jpg"));
+        QCOMPARE(gInitData->iPicWidth, kPicWidth);
+        QVERIFY(title()->biaoJiTabButton()->isChecked());
+        QVERIFY(scene()->boxWidgets().isEmpty());
+
+        const QPoint a1(100, 90), a2(300, 260), b1(420, 150), b2(520, 330);
+        drag(a1, a2);
+        chooseCategory(1);
+        drag(b1, b2);
+        QCOMPARE(categories(), (QStringList{"行人", "汽车"}));
+
+        // Re-label the first box through the right-button menu.
+        QVERIFY(rightClick((a1 + a2) / 2, [](QMenu *menu) {
+            QVERIFY(trigger(menu, {QStringLiteral("修正单个标签"), QStringLiteral("公交车")}));
+        }));
+        QCOMPARE(categories(), (QStringList{"公交车", "汽车"}));
+
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(categories(), (QStringList{"行人", "汽车"}));
+        sendKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(categories(), (QStringList{"行人", "汽车"}));
+        sendKey(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(categories(), (QStringList{"公交车", "汽车"}));
+
+        QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
+        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+
+        const QString added = resultFolder(QStringLiteral("新增"));
+        const QStringList files = filesIn(added);
+        QCOMPARE(files.size(), 2);
+        const QString copy = files.filter(QStringLiteral(".jpg")).value(0);
+        QVERIFY2(copy.startsWith(QStringLiteral("20260305_")) && copy.endsWith(QStringLiteral("_00001.jpg")),
+                 qPrintable(copy));
+        const QString xml = added + QLatin1Char('/') + copy.left(copy.size() - 4) + QStringLiteral(".xml");
+        const QList<Box> expected{expectedBox(QStringLiteral("bus"), a1, a2), expectedBox(QStringLiteral("car"), b1, b2)};
+        QCOMPARE(boxesText(readBoxes(xml)), boxesText(expected));
+
+        QVERIFY(gPictureListXml->containsPicture(m_folder, QStringLiteral("a.jpg")));
+        QCOMPARE(gPictureListXml->newXmlPath(m_folder, QStringLiteral("a.jpg")), xml);
+        QVERIFY(list()->table()->item(0, 0)->data(fileMarkDelegate::markRole).toBool());
+        QVERIFY(QFileInfo::exists(m_folder + QStringLiteral("/a.jpg")));
+
+        // Choosing it again shows the labelled copy's boxes.
+        chooseRow(1);
+        chooseRow(0);
+        QCOMPARE(categories(), (QStringList{"公交车", "汽车"}));
+        QCOMPARE(gRedoUndoOperation->undoCount(), 1);
+        // Filing it again keeps its first name and folder.
+        QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
+        QCOMPARE(filesIn(added), files);
+        QCOMPARE(boxesText(readBoxes(xml)), boxesText(expected));
+    }
+
+    void keptBoxesAreCorrectChangedAreWrong_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("kept") << 1 << false << "正确";
+        QTest::newRow("one deleted") << 2 << true << "错标";
+    }
+
+    void keptBoxesAreCorrectChangedAreWrong()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, change);
+        QFETCH(QString, kind);
+        makeWindow();
+        browse();
+        chooseRow(row);
+        QCOMPARE(categories(), (QStringList{"行人", "汽车"}));
+        if (change) {
+            const rectWidget *first = scene()->boxWidgets().first();
+            const QPoint inside = view()->mapFromScene(QPointF(first->left + 3, first->top + 3));
+            QVERIFY(rightClick(inside, [](QMenu *menu) { QVERIFY(trigger(menu, {QStringLiteral("删除")})); }));
+            QCOMPARE(categories(), QStringList{"汽车"});
+        }
+        QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
+        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+        const QStringList files = filesIn(resultFolder(kind));
+        QCOMPARE(files.size(), 2);
+        const QString xml = resultFolder(kind) + QLatin1Char('/') + files.filter(QStringLiteral(".xml")).value(0);
+        QList<Box> expected{{"person", 100, 120, 200, 300}, {"car", 300, 200, 500, 400}};
+        if (change)
+            expected.removeFirst();
+        // Boxes read from the file keep their pixel coordinates exactly.
+        QCOMPARE(boxesText(readBoxes(xml)), boxesText(expected));
+        QVERIFY(!QFileInfo::exists(resultFolder(change ? QStringLiteral("正确") : QStringLiteral("错标"))));
+    }
+
+    void rawTabShowsTheFileAndBlocksUndo()
+    {
+        makeWindow();
+        browse();
+        chooseRow(1);
+        drag(QPoint(50, 50), QPoint(120, 140));
+        QCOMPARE(scene()->boxWidgets().size(), 3);
+        const int iUndo = gRedoUndoOperation->undoCount();
+
+        QTest::mouseClick(title()->yuanTuTabButton(), Qt::LeftButton);
+        QCOMPARE(title()->tabGroup()->checkedId(), 1);
+        QCOMPARE(categories(), (QStringList{"行人", "汽车"}));
+        QVERIFY(gInitData->bRawView);
+        QVERIFY(!gInitData->bEditMode);
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QTest::mouseClick(title()->undoButton(), Qt::LeftButton);
+        QCOMPARE(scene()->boxWidgets().size(), 2);
+        QCOMPARE(gRedoUndoOperation->undoCount(), iUndo);
+
+        QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
+        QCOMPARE(m_notices, QStringList{QStringLiteral("标记xml生成前，切换至标记图模式！")});
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("results"))));
+
+        QTest::mouseClick(title()->biaoJiTabButton(), Qt::LeftButton);
+        QCOMPARE(title()->tabGroup()->checkedId(), 0);
+        QVERIFY(gInitData->bEditMode);
+        QCOMPARE(scene()->boxWidgets().size(), 3);
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(scene()->boxWidgets().size(), 2);
+    }
+
+    void chartletAndRemoveMoveTheFiles()
+    {
+        makeWindow();
+        browse();
+        chooseRow(0);
+        QTest::mouseClick(list()->chartletButton(), Qt::LeftButton);
+        QVERIFY(!scene()->isPictureShown());
+        QCOMPARE(list()->records().size(), 2);
+        QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("/a.jpg")));
+        QStringList moved = filesIn(resultFolder(QStringLiteral("贴图")));
+        QCOMPARE(moved.size(), 1);
+        QVERIFY(moved.first().endsWith(QStringLiteral("_00001.jpg")));
+
+        chooseRow(0);
+        QCOMPARE(gInitData->strPicName, QStringLiteral("b.jpg"));
+        QTest::mouseClick(list()->removeButton(), Qt::LeftButton);
+        QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("/b.jpg")));
+        QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("/b.xml")));
+        moved = filesIn(resultFolder(QStringLiteral("移除")));
+        QCOMPARE(moved.size(), 2);
+        QCOMPARE(list()->records().size(), 1);
+        QVERIFY(m_notices.isEmpty());
+    }
+
+    void commandsWithoutAPictureAnswerWithNotices_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("标定生成") << "create" << "请先选择图片，再做标定生成！";
+        QTest::newRow("标记图") << "biaoji" << "请先选择图片，再查看标图xml！";
+        QTest::newRow("原始Xml图") << "yuantu" << "请先选择图片，再查看原图xml！";
+        QTest::newRow("贴图") << "chartlet" << "请先选择图片，再做贴图！";
+        QTest::newRow("移除") << "remove" << "请先选择图片，再做移除！";
+        QTest::newRow("涂抹") << "paint" << "请先选择图片，再做涂抹！";
+    }
+
+    void commandsWithoutAPictureAnswerWithNotices()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, notice);
+        makeWindow();
+        browse();
+        QPushButton *button = nullptr;
+        if (command == QLatin1String("create"))
+            button = title()->createXmlButton();
+        else if (command == QLatin1String("biaoji"))
+            button = title()->biaoJiTabButton();
+        else if (command == QLatin1String("yuantu"))
+            button = title()->yuanTuTabButton();
+        else if (command == QLatin1String("chartlet"))
+            button = list()->chartletButton();
+        else if (command == QLatin1String("remove"))
+            button = list()->removeButton();
+        else
+            button = list()->paintButton();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(m_notices, QStringList{notice});
+        QCOMPARE(title()->tabGroup()->checkedId(), 0);
+        QCOMPARE(filesIn(m_folder).size(), 5);
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("results"))));
+    }
+
+    void keyboardSpaceIsSwallowed()
+    {
+        makeWindow();
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(m_window.get(), &space);
+        QVERIFY(space.isAccepted());
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(m_window.get(), &letter);
+        QVERIFY(!letter.isAccepted());
+        // Keys reach the main window wherever the focus is.
+        QCOMPARE(QWidget::keyboardGrabber(), m_window.get());
+        QSignalSpy undo(scene(), &myScene::sendUndoMsg);
+        QSignalSpy redo(scene(), &myScene::sendRedoMsg);
+        list()->unlabelledOnlyBox()->setFocus();
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        sendKey(Qt::Key_Y, Qt::ControlModifier);
+        sendKey(Qt::Key_Space, Qt::NoModifier);
+        QCOMPARE(undo.count(), 1);
+        QCOMPARE(redo.count(), 1);
+        QVERIFY(!list()->unlabelledOnlyBox()->isChecked());
+
+        // Another window of the program gets its own keys while it has the focus.
+        QWidget dialog;
+        dialog.resize(200, 100);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), dialog.windowHandle());
+        QVERIFY(QWidget::keyboardGrabber() != m_window.get());
+        dialog.close();
+        m_window->activateWindow();
+        QTRY_COMPARE(QWidget::keyboardGrabber(), m_window.get());
+    }
+
+    void brokenFeatureFileAsksToExit()
+    {
+        makeWindow(0, QByteArrayLiteral("<feature><broken"));
+        QTRY_COMPARE(m_messages, QStringList{QStringLiteral("特征属性配置文件有问题，请确认!")});
+        QCOMPARE(m_iExitCode, 0);
+    }
+
+    void badPicturesAndAnnotationFiles()
+    {
+        makeWindow();
+        QVERIFY(m_sandbox->writeFile(m_folder + QStringLiteral("/d.jpg"), "not a picture"));
+        QVERIFY(m_sandbox->writeFile(m_folder + QStringLiteral("/a.xml"), "<annotation><object>"));
+        QVERIFY(m_sandbox->writeFile(m_folder + QStringLiteral("/c.xml"),
+                                     vocXml(QStringLiteral("c.jpg"), {{"nosuchtag", 10, 10, 100, 100}})));
+        QVERIFY(m_sandbox->writeJpeg(m_folder + QStringLiteral("/E.JPG"), kPicWidth, kPicHeight));
+        browse();
+        QCOMPARE(list()->table()->rowCount(), 5);
+        QCOMPARE(list()->records().at(0)->strPicName, QStringLiteral("E.JPG"));
+
+        chooseRow(1);
+        QCOMPARE(gInitData->strPicName, QStringLiteral("a.jpg"));
+        QCOMPARE(m_notices, QStringList{QStringLiteral("图片的xml文件无法读取，请检查！")});
+        QVERIFY(scene()->boxWidgets().isEmpty());
+
+        m_notices.clear();
+        chooseRow(3);
+        QCOMPARE(categories(), QStringList{QString()});
+        QVERIFY(m_notices.isEmpty());
+
+        chooseRow(4);
+        QCOMPARE(gInitData->strPicName, QStringLiteral("d.jpg"));
+        QCOMPARE(m_notices, QStringList{QStringLiteral("图片无法读取，请检查图片文件！")});
+        m_notices.clear();
+        QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
+        QCOMPARE(m_notices, QStringList{QStringLiteral("图片无法读取，请检查图片文件！")});
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("results"))));
+        QVERIFY(!gPictureListXml->containsPicture(m_folder, QStringLiteral("d.jpg")));
+
+        // An upper-case picture is chosen and filed like the others.
+        m_notices.clear();
+        chooseRow(0);
+        drag(QPoint(40, 40), QPoint(140, 140));
+        QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
+        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+        QVERIFY(gPictureListXml->containsPicture(m_folder, QStringLiteral("E.JPG")));
+    }
+
+    void aFullDiskKeepsTheSourceAndSaysSo()
+    {
+        makeWindow();
+        browse();
+        chooseRow(0);
+        drag(QPoint(40, 40), QPoint(140, 140));
+        {
+            FileSizeLimit limit(200);
+            QVERIFY(limit.isActive());
+            QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
+        }
+        QCOMPARE(m_messages, QStringList{QStringLiteral("图片标记失败，图片复制不成功！")});
+        QVERIFY(m_notices.isEmpty());
+        QVERIFY(!gPictureListXml->containsPicture(m_folder, QStringLiteral("a.jpg")));
+        QVERIFY(!list()->table()->item(0, 0)->data(fileMarkDelegate::markRole).toBool());
+        QVERIFY(filesIn(resultFolder(QStringLiteral("新增"))).isEmpty());
+
+        // Filing away with a failed copy keeps the picture where it was.
+        {
+            FileSizeLimit limit(200);
+            QTest::mouseClick(list()->chartletButton(), Qt::LeftButton);
+        }
+        QVERIFY(QFileInfo::exists(m_folder + QStringLiteral("/a.jpg")));
+        QVERIFY(filesIn(resultFolder(QStringLiteral("贴图"))).isEmpty());
+    }
+
+    void paintStartsTheProgramOrSaysThereIsNone()
+    {
+        makeWindow();
+        browse();
+        chooseRow(0);
+        const QByteArray oldPaint = qgetenv("VOCDESK_PAINT");
+        const QByteArray oldPath = qgetenv("PATH");
+        QTemporaryDir emptyPath;
+        qputenv("VOCDESK_PAINT", QByteArray());
+        qputenv("PATH", emptyPath.path().toLocal8Bit());
+        QTest::mouseClick(list()->paintButton(), Qt::LeftButton);
+        QCOMPARE(m_notices, QStringList{QStringLiteral("未找到画图程序，无法涂抹！")});
+
+        QString program;
+        QStringList arguments;
+        modalSeam::instance().startProgramHook = [&](const QString &p, const QStringList &args) {
+            program = p;
+            arguments = args;
+            return true;
+        };
+        qputenv("VOCDESK_PAINT", "mypaint");
+        QTest::mouseClick(list()->paintButton(), Qt::LeftButton);
+        qputenv("VOCDESK_PAINT", oldPaint);
+        qputenv("PATH", oldPath);
+        QCOMPARE(program, QStringLiteral("mypaint"));
+        QCOMPARE(arguments, QStringList{m_folder + QStringLiteral("/a.jpg")});
+        QVERIFY(scene()->isPictureShown());
+
+        // The picture is shown again when the paint program saves it; boxes stay.
+        drag(QPoint(40, 40), QPoint(140, 140));
+        QVERIFY(m_sandbox->writeJpeg(m_folder + QStringLiteral("/a.jpg"), 320, 200, Qt::yellow));
+        QTRY_COMPARE(gInitData->iPicWidth, 320);
+        QCOMPARE(scene()->boxWidgets().size(), 1);
+    }
+};
+
+QTEST_MAIN(tst_mainwidget)
+#include "tst_mainwidget.moc"

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+// Draws the picture list's labelled mark: the style's check image, 16 x 16, centred in the
+// cell, for every item whose markRole data is true. Painting the mark instead of placing a
+// widget in each cell keeps folders of tens of thousands of pictures fast to list.
+class fileMarkDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int markRole = Qt::UserRole + 1;
+
+    explicit fileMarkDelegate(QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    QPixmap m_mark;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+#include "core/pictureinfo.h"
+
+class QCheckBox;
+class QPushButton;
+class QTableWidget;
+class QTextEdit;
+
+// The picture list panel: lists the JPEG pictures of the chosen folder as PictureInfo records,
+// marks those the journal already holds, can hide them, and turns a pressed row into the data
+// model's current picture. It owns its records. Table row k always stands for the k-th record
+// that passes the unlabelled-only filter; every row-to-record step goes through that mapping.
+class fileWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit fileWidget(QWidget *parent = nullptr);
+    ~fileWidget() override;
+
+    // All records of the list, in scan order (read by the main window and the batch worker).
+    const QList<PictureInfo *> &records() const { return m_records; }
+
+    // Fills the records from the jpg files of strPath; false (notice, records kept) when none.
+    bool loadFolder(const QString &strPath);
+    void refreshTable();
+    void setCurrentFromRow();
+    void markCurrentSigned();
+    void removeCurrentRow();
+
+    // The record shown in table row iRow, or nullptr.
+    PictureInfo *recordAtRow(int iRow) const;
+    int selectedRow() const { return m_iSelectedRow; }
+    QString folderText() const;
+
+    QTableWidget *table() const { return m_pTable; }
+    QCheckBox *unlabelledOnlyBox() const { return m_pNoSignBox; }
+    QPushButton *browseButton() const { return m_pBrowseBtn; }
+    QPushButton *chartletButton() const { return m_pChartletBtn; }
+    QPushButton *paintButton() const { return m_pPaintBtn; }
+    QPushButton *removeButton() const { return m_pRemoveBtn; }
+
+signals:
+    void selectPicMsg();
+    void browseClickMsg();
+    void paintClickMsg();
+    void chartletClickMsg();
+    void removeClickMsg();
+
+public slots:
+    void onPictureBtnClicked();
+    void onTableClick(int iRow, int Cloumn);
+    void onNoSignPicBtn(int iSatus);
+    void onErrorPicture(QList<PictureInfo *> list);
+    void onTableEntered(int row, int col);
+    void onShowSelTableInfo(bool bFileCheck, bool bFeatureCheck);
+    void onShowTableStatus();
+    void onPaintBtnClicked();
+    void onChartletBtnClicked();
+    void onRemoveBtnClicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void deleteRecords();
+    void rebuildShownRows();
+    void setMark(int iRow, bool bMarked);
+
+    QTableWidget *m_pTable = nullptr;
+    const int m_iInitRowCount = 5;
+    int m_iSelectedRow = -1;
+    QTextEdit *m_pFolderEdit = nullptr;
+    QList<PictureInfo *> m_records;
+    QCheckBox *m_pNoSignBox = nullptr;
+    QPushButton *m_pBrowseBtn = nullptr;
+    QPushButton *m_pChartletBtn = nullptr;
+    QPushButton *m_pPaintBtn = nullptr;
+    QPushButton *m_pRemoveBtn = nullptr;
+    // Record index of every table row, in row order.
+    QVector<int> m_shownRows;
+};

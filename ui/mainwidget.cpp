@@ -1,0 +1,521 @@
+#include "ui/mainwidget.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "annotation/initsignpicturexml.h"
+#include "batch/picoperate.h"
+#include "batch/pictruncate.h"
+#include "batch/signcreateallthread.h"
+#include "batch/xmlthread.h"
+#include "canvas/myscene.h"
+#include "canvas/myview.h"
+#include "canvas/pictureread.h"
+#include "canvas/redoundooperation.h"
+#include "canvas/sceneshowfilter.h"
+#include "canvas/viewwidget.h"
+#include "config/initfeaturepropertyxml.h"
+#include "config/initpicturelistxml.h"
+#include "config/initsystemconfigxml.h"
+#include "core/initdata.h"
+#include "ui/checkwidget.h"
+#include "ui/commonwidgetfunc.h"
+#include "ui/filewidget.h"
+#include "ui/maintitle.h"
+#include "ui/modalseam.h"
+#include "ui/mycombobox.h"
+#include "ui/paramdlg.h"
+#include "ui/pushbuttonwidget.h"
+#include "ui/qstatuswidget.h"
+#include "ui/widgetfactory.h"
+#include "ui/xmlposprocesswidget.h"
+#include "ui/xmlwaitdialog.h"
+
+namespace {
+
+const int kRawTabId = 1;
+
+} // namespace
+
+mainWidget::mainWidget(QWidget *parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowMaximizeButtonHint)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+
+    m_pTitle = new mainTitle(this);
+    m_pStatus = new QStatusWidget(this);
+
+    auto *central = new QWidget(this);
+    // The view container creates the scene, the view and every process-wide store.
+    m_pView = new viewWidget(m_pTitle, central);
+    if (!gPicOperate) {
+        gPicOperate = new picOperate(this);
+        m_pOwnPicOperate = gPicOperate;
+    }
+    if (!gPicTruncate) {
+        gPicTruncate = new picTruncate(this);
+        m_pOwnPicTruncate = gPicTruncate;
+    }
+    m_pFileWidget = new fileWidget(central);
+    m_pAttrWidget = new pushbuttonWidget(central);
+
+    auto *centralLayout = new QHBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    centralLayout->addWidget(m_pFileWidget, 1);
+    if (gSystemConfigXml->featShowPosParm == 0) {
+        centralLayout->addWidget(m_pView, 7);
+        centralLayout->addWidget(m_pAttrWidget, 1);
+    } else {
+        auto *column = new QVBoxLayout;
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(m_pView, 7);
+        column->addWidget(m_pAttrWidget, 1);
+        centralLayout->addLayout(column, 1);
+        // The canvas column takes the width the picture list leaves.
+        centralLayout->setStretch(1, 7);
+    }
+
+    auto *mainLayout = new QVBoxLayout(this);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(0);
+    mainLayout->addWidget(m_pTitle, 2);
+    mainLayout->addWidget(central, 20);
+    mainLayout->addWidget(m_pStatus, 1);
+    setObjectName(QStringLiteral("MainWindow"));
+
+    myScene *pScene = m_pView->scene();
+    connect(m_pFileWidget, &fileWidget::selectPicMsg, this, &mainWidget::onselectPic);
+    connect(m_pFileWidget, &fileWidget::browseClickMsg, pScene, &myScene::showDefaultPicture);
+    connect(m_pFileWidget, &fileWidget::paintClickMsg, this, &mainWidget::onPaintPicture);
+    connect(m_pFileWidget, &fileWidget::chartletClickMsg, this, &mainWidget::onChartletPicture);
+    connect(m_pFileWidget, &fileWidget::removeClickMsg, this, &mainWidget::onRemovePicture);
+    connect(m_pTitle->createXmlAllButton(), &QPushButton::clicked, this, &mainWidget::onCreateXmlAll);
+    connect(m_pTitle->createXmlButton(), &QPushButton::clicked, this, &mainWidget::onCreateXml);
+    connect(m_pTitle->biaoJiTabButton(), &QPushButton::clicked, this, &mainWidget::onBiaoJiClick);
+    connect(m_pTitle->yuanTuTabButton(), &QPushButton::clicked, this, &mainWidget::onYuanTuClick);
+    connect(m_pTitle->checkButton(), &QPushButton::clicked, this, &mainWidget::onCheckClick);
+    connect(m_pTitle->xmlPosProcessButton(), &QPushButton::clicked, this, &mainWidget::onXmlPosProcessAll);
+    connect(m_pTitle->exitButton(), &QPushButton::clicked, this, &QWidget::close);
+    connect(m_pTitle->configButton(), &QPushButton::clicked, this, &mainWidget::onOpenConfigDlg);
+    connect(m_pTitle->undoButton(), &QPushButton::clicked, this, &mainWidget::onUndoClick);
+    connect(m_pTitle->redoButton(), &QPushButton::clicked, this, &mainWidget::onRedoClick);
+    connect(m_pAttrWidget->filterBox(), &QComboBox::currentTextChanged, gSceneShowFilter,
+            &sceneShowFilter::onSetFilter);
+    connect(pScene, &myScene::sendRedoMsg, this, &mainWidget::onRedoClick);
+    connect(pScene, &myScene::sendUndoMsg, this, &mainWidget::onUndoClick);
+
+    m_pTitle->applyBatchButtonSetting();
+
+    m_pPaintWatcher = new QFileSystemWatcher(this);
+    connect(m_pPaintWatcher, &QFileSystemWatcher::fileChanged, this, &mainWidget::onPaintedFileChanged);
+
+    grabKeyboard();
+    // The grab would also take the keys of the dialogs this window opens (their text fields
+    // would get nothing): it is released while another window of the program has the focus.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &mainWidget::onFocusWindowChanged);
+}
+
+mainWidget::~mainWidget()
+{
+    if (keyboardGrabber() == this)
+        releaseKeyboard();
+    if (gPicOperate == m_pOwnPicOperate)
+        gPicOperate = nullptr;
+    if (gPicTruncate == m_pOwnPicTruncate)
+        gPicTruncate = nullptr;
+}
+
+myScene *mainWidget::scene() const
+{
+    return m_pView->scene();
+}
+
+bool mainWidget::isRawTabChecked() const
+{
+    return m_pTitle->tabGroup()->checkedId() == kRawTabId;
+}
+
+void mainWidget::onFocusWindowChanged(QWindow *pWindow)
+{
+    if (!pWindow || pWindow == windowHandle()) {
+        if (isVisible())
+            grabKeyboard();
+    } else if (keyboardGrabber() == this) {
+        releaseKeyboard();
+    }
+}
+
+void mainWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space)
+        return;
+    if (event->modifiers() == Qt::ControlModifier) {
+        if (event->key() == Qt::Key_Z)
+            emit scene()->sendUndoMsg();
+        else if (event->key() == Qt::Key_Y)
+            emit scene()->sendRedoMsg();
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void mainWidget::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    widgetFactory::paintStyleBackground(this);
+}
+
+void mainWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_bFeatureChecked)
+        return;
+    m_bFeatureChecked = true;
+    // Asked once the window is up, outside the resize handling: the message runs modally.
+    QTimer::singleShot(0, this, &mainWidget::checkFeatureFile);
+}
+
+void mainWidget::checkFeatureFile()
+{
+    if (gFeaturePropertyXml && !gFeaturePropertyXml->isValid()) {
+        qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget feature category file invalid: ")
+                                    + gFeaturePropertyXml->filePath()));
+        commonWidgetFunc::showExitMessage(QStringLiteral("特征属性配置文件有问题，请确认!"));
+    }
+}
+
+void mainWidget::onselectPic()
+{
+    const QString strFolder = gInitData->strPicPath;
+    const QString strFile = gInitData->strPicName;
+    const QString strXml = gInitData->strXmlName;
+    const QString strPicture = strFolder + QLatin1Char('/') + strFile;
+
+    scene()->onSetShowPic(strPicture);
+    m_pTitle->biaoJiTabButton()->setChecked(true);
+    gInitData->bRawView = false;
+    gInitData->bEditMode = true;
+    m_pView->view()->applyMode();
+    m_pAttrWidget->onInitCombobox();
+    gSignPictureXml->clearRawObject();
+    gSignPictureXml->clearDestObject();
+    scene()->clearSceneObject();
+
+    if (gInitData->iPicWidth <= 0 || gInitData->iPicHeight <= 0) {
+        qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onselectPic cannot read picture ") + strPicture));
+        commonWidgetFunc::showNotice(QStringLiteral("图片无法读取，请检查图片文件！"));
+    }
+
+    const bool bJournaled = gPictureListXml->containsPicture(strFolder, strFile);
+    const QString strRawPath = strFolder + QLatin1Char('/') + strXml;
+    QString strMarkedPath;
+    bool bReadOk = true;
+    QString strFailed;
+    if (bJournaled) {
+        strMarkedPath = gPictureListXml->newXmlPath(strFolder, strFile);
+    } else if (gInitData->bErrorMarked) {
+        // Without an annotation name there is no file to read (the path names the folder).
+        if (!strXml.isEmpty())
+            strMarkedPath = strRawPath;
+    } else {
+        if (!strXml.isEmpty() && !gSignPictureXml->loadSignXml(strRawPath, initSignPictureXml::RawSlot)) {
+            bReadOk = false;
+            strFailed = strRawPath;
+        }
+        gSignPictureXml->copyRawToDest();
+        gPictureRead->loadRawBoxes();
+    }
+    if (bJournaled || gInitData->bErrorMarked) {
+        if (!strMarkedPath.isEmpty() && !gSignPictureXml->loadSignXml(strMarkedPath, initSignPictureXml::DestSlot)) {
+            bReadOk = false;
+            strFailed = strMarkedPath;
+        }
+        if (!strXml.isEmpty() && !gSignPictureXml->loadSignXml(strRawPath, initSignPictureXml::RawSlot)
+            && strFailed.isEmpty()) {
+            bReadOk = false;
+            strFailed = strRawPath;
+        }
+        gSignPictureXml->setDestObjectData();
+        gPictureRead->loadAnnotationBoxes(true);
+    }
+    gRedoUndoOperation->reset();
+
+    if (!bReadOk) {
+        commonWidgetFunc::showNotice(QStringLiteral("图片的xml文件无法读取，请检查！"));
+    } else {
+        for (const ObjectInfo *info : qAsConst(gSignPictureXml->destInfo.objects)) {
+            if (info->name.isEmpty()) {
+                qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onselectPic a box of ") + strPicture
+                                            + QStringLiteral(" names no known category")));
+                break;
+            }
+        }
+    }
+}
+
+void mainWidget::onBiaoJiClick()
+{
+    if (!scene()->isPictureShown()) {
+        commonWidgetFunc::showNotice(QStringLiteral("请先选择图片，再查看标图xml！"));
+        return;
+    }
+    if (gInitData->bErrorMarked)
+        return;
+    gInitData->bRawView = false;
+    gInitData->bEditMode = true;
+    m_pView->view()->applyMode();
+    scene()->clearSceneObject();
+    gPictureRead->loadAnnotationBoxes(false);
+}
+
+void mainWidget::onYuanTuClick()
+{
+    if (!scene()->isPictureShown()) {
+        commonWidgetFunc::showNotice(QStringLiteral("请先选择图片，再查看原图xml！"));
+        m_pTitle->biaoJiTabButton()->setChecked(true);
+        return;
+    }
+    if (gInitData->bErrorMarked) {
+        m_pTitle->biaoJiTabButton()->setChecked(true);
+        return;
+    }
+    gInitData->bRawView = true;
+    gInitData->bEditMode = false;
+    m_pView->view()->applyMode();
+    scene()->clearSceneObject();
+    gPictureRead->loadRawBoxes();
+}
+
+void mainWidget::onCreateXml()
+{
+    if (!scene()->isPictureShown()) {
+        commonWidgetFunc::showNotice(QStringLiteral("请先选择图片，再做标定生成！"));
+        return;
+    }
+    if (m_pTitle->tabGroup()->checkedId() != 0) {
+        commonWidgetFunc::showNotice(QStringLiteral("标记xml生成前，切换至标记图模式！"));
+        return;
+    }
+    const QString strPicture = gInitData->currentPicturePath();
+    if (gInitData->iPicWidth <= 0 || gInitData->iPicHeight <= 0) {
+        // Without a decoded picture there is no size to write: nothing is filed.
+        qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onCreateXml picture not readable ") + strPicture));
+        commonWidgetFunc::showNotice(QStringLiteral("图片无法读取，请检查图片文件！"));
+        return;
+    }
+
+    gSignPictureXml->clearDestObject();
+    gPicOperate->createObjectList(scene()->boxRecords(), gInitData->iPicWidth, gInitData->iPicHeight);
+    gPicOperate->saveLabelledPicture();
+    const QString strCopy = gInitData->strResultPath + QLatin1Char('/') + gInitData->strResultName;
+    const QFileInfo copyInfo(strCopy);
+    if (!copyInfo.isFile() || copyInfo.size() != QFileInfo(strPicture).size()) {
+        // The copy is not on disk: journaling it would point at nothing.
+        qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onCreateXml labelled copy missing ") + strCopy));
+        gSystemConfigXml->saveSystemConfig();
+        commonWidgetFunc::showMessage(QStringLiteral("图片标记失败，图片复制不成功！"));
+        return;
+    }
+    m_pFileWidget->markCurrentSigned();
+    gPictureListXml->appendCurrentPicture();
+    gSystemConfigXml->saveSystemConfig();
+    gSignPictureXml->createSignXml(0);
+    if (!gSignPictureXml->lastSaveOk()) {
+        qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onCreateXml annotation file not written ")
+                                    + gSignPictureXml->signXmlPath(0)));
+        commonWidgetFunc::showMessage(QStringLiteral("图片标记失败，xml文件写入不成功！"));
+        return;
+    }
+    commonWidgetFunc::showNotice(QStringLiteral("图片标记成功！"));
+}
+
+void mainWidget::onChartletPicture()
+{
+    if (!scene()->isPictureShown()) {
+        commonWidgetFunc::showNotice(QStringLiteral("请先选择图片，再做贴图！"));
+        return;
+    }
+    gPicOperate->chartletOperate();
+}
+
+void mainWidget::onRemovePicture()
+{
+    if (!scene()->isPictureShown()) {
+        commonWidgetFunc::showNotice(QStringLiteral("请先选择图片，再做移除！"));
+        return;
+    }
+    gPicOperate->removeOperate();
+}
+
+QString mainWidget::paintProgram()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("mspaint.exe");
+#else
+    const QString strChosen = QString::fromLocal8Bit(qgetenv("VOCDESK_PAINT"));
+    if (!strChosen.isEmpty())
+        return strChosen;
+    for (const char *name : {"kolourpaint", "pinta", "mtpaint", "gimp"}) {
+        const QString strFound = QStandardPaths::findExecutable(QLatin1String(name));
+        if (!strFound.isEmpty())
+            return strFound;
+    }
+    return QString();
+#endif
+}
+
+void mainWidget::onPaintPicture()
+{
+    if (!scene()->isPictureShown()) {
+        commonWidgetFunc::showNotice(QStringLiteral("请先选择图片，再做涂抹！"));
+        return;
+    }
+    const QString strPicture = gInitData->currentPicturePath();
+    const QString strProgram = paintProgram();
+    if (strProgram.isEmpty()) {
+        qDebug("mainWidget::onPaintPicture no paint program found (VOCDESK_PAINT, kolourpaint, pinta, mtpaint, gimp)");
+        commonWidgetFunc::showNotice(QStringLiteral("未找到画图程序，无法涂抹！"));
+        return;
+    }
+    if (!modalSeam::startProgram(strProgram, {QDir::toNativeSeparators(strPicture)})) {
+        qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onPaintPicture cannot start ") + strProgram));
+        commonWidgetFunc::showNotice(QStringLiteral("画图程序启动失败，无法涂抹！"));
+        return;
+    }
+    // The paint program runs on its own; the picture is shown again whenever it saves.
+    if (!m_pPaintWatcher->files().isEmpty())
+        m_pPaintWatcher->removePaths(m_pPaintWatcher->files());
+    m_pPaintWatcher->addPath(strPicture);
+    scene()->onSetShowPic(strPicture);
+}
+
+void mainWidget::onPaintedFileChanged(const QString &strPath)
+{
+    // Editors often save by replacing the file, which ends the watch: watch it again.
+    if (QFileInfo::exists(strPath) && !m_pPaintWatcher->files().contains(strPath))
+        m_pPaintWatcher->addPath(strPath);
+    if (scene()->isPictureShown() && strPath == gInitData->currentPicturePath())
+        scene()->onSetShowPic(strPath);
+}
+
+void mainWidget::onUndoClick()
+{
+    if (!isRawTabChecked())
+        gRedoUndoOperation->undo();
+}
+
+void mainWidget::onRedoClick()
+{
+    if (!isRawTabChecked())
+        gRedoUndoOperation->redo();
+}
+
+// Batch commands and secondary windows: the settings dialog, batch annotation, the crop check
+// and XML post-processing. The workers run the batch engines on their own thread and touch no
+// widget; everything visible (the wait dialog, the picture view, the list) changes here, on
+// the GUI thread, through their queued completion signals.
+
+QSize mainWidget::secondaryWindowSize() const
+{
+    QRect available(0, 0, 1920, 1080);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        available = screen->availableGeometry();
+    return QSize(available.width() - gInitData->iAttrSize - gInitData->iFileWidth + 200,
+                 available.height() - gInitData->iStatusHeight - gInitData->iTitleHeight);
+}
+
+void mainWidget::onOpenConfigDlg()
+{
+    paramDlg::runFramed(this);
+}
+
+void mainWidget::onCreateXmlAll()
+{
+    if (m_pFileWidget->records().isEmpty()) {
+        commonWidgetFunc::showMessage(QStringLiteral("请先选择标记图片"));
+        return;
+    }
+    m_pWaitDialog = new xmlWaitDialog(this);
+    m_pWaitDialog->setMessageText(QStringLiteral("标定生成处理中,请稍后......"));
+
+    // The worker copies the records: the list stays the panel's own while the run reads them.
+    auto *pWorker = new signCreateAllThread(m_pFileWidget->records());
+    connect(pWorker, &signCreateAllThread::signCreateAllFinish, m_pFileWidget, &fileWidget::onShowTableStatus);
+    connect(pWorker, &signCreateAllThread::signCreateAllFinish, this, &mainWidget::onCreateXmlAllFinish);
+    connect(pWorker, &signCreateAllThread::progressMsg, m_pWaitDialog.data(), &xmlWaitDialog::onProgress);
+    connect(pWorker, &QThread::finished, pWorker, &QObject::deleteLater);
+    pWorker->start(QThread::InheritPriority);
+    m_pWaitDialog->exec();
+}
+
+void mainWidget::onCheckClick()
+{
+    checkWidget window;
+    window.setFixedSize(secondaryWindowSize());
+    window.move(gInitData->iFileWidth - 100, gInitData->iTitleHeight);
+    connect(&window, &checkWidget::errorPictureMsg, m_pFileWidget, &fileWidget::onErrorPicture);
+    window.exec();
+}
+
+void mainWidget::onXmlPosProcessAll()
+{
+    m_pTitle->xmlPosProcessButton()->clearFocus();
+    QString strRoot;
+    {
+        xmlPosProcessWidget window;
+        window.setFixedSize(secondaryWindowSize());
+        window.move(gInitData->iFileWidth - 100, gInitData->iTitleHeight);
+        if (window.exec() != QDialog::Accepted)
+            return;
+        strRoot = window.pathText();
+    }
+
+    m_pWaitDialog = new xmlWaitDialog(this);
+    auto *pWorker = new xmlThread(strRoot);
+    connect(pWorker, &xmlThread::msgFinish, m_pFileWidget, &fileWidget::onShowSelTableInfo);
+    connect(pWorker, &xmlThread::msgFinish, this, &mainWidget::onXmlProcessFinish);
+    connect(pWorker, &xmlThread::progressMsg, m_pWaitDialog.data(), &xmlWaitDialog::onProgress);
+    connect(pWorker, &QThread::finished, pWorker, &QObject::deleteLater);
+    // The run reuses the shared annotation objects; the picture view stays hidden meanwhile.
+    m_pView->view()->hide();
+    pWorker->start(QThread::InheritPriority);
+    m_pWaitDialog->exec();
+}
+
+void mainWidget::onXmlProcessFinish(bool bFileCheck, bool bFeatureCheck)
+{
+    m_pView->view()->show();
+    if (m_pWaitDialog)
+        m_pWaitDialog->close();
+    QString strText;
+    if (!bFileCheck && !bFeatureCheck)
+        strText = QStringLiteral("xml后处理成功！");
+    else if (!bFileCheck)
+        strText = QStringLiteral("类别合并文件中有特征属性不存在！");
+    else if (!bFeatureCheck)
+        strText = QStringLiteral("有文件不存在！");
+    else
+        strText = QStringLiteral("有文件不存在\n类别合并文件中有特征属性不存在!");
+    commonWidgetFunc::showMessage(strText);
+}
+
+void mainWidget::onCreateXmlAllFinish()
+{
+    if (m_pWaitDialog)
+        m_pWaitDialog->close();
+    commonWidgetFunc::showMessage(QStringLiteral("标定批处理成功！"));
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+#include "ui/xmlwaitdialog.h"
+
+class QFileSystemWatcher;
+class QWindow;
+class QStatusWidget;
+class fileWidget;
+class mainTitle;
+class pushbuttonWidget;
+class viewWidget;
+class myScene;
+
+// The program's only main window: a frameless window over the available screen area that
+// assembles the title bar, the picture list, the canvas, the attribute panel and the status
+// bar, and turns the operator's commands into calls on the process-wide objects, in a fixed
+// order, answering with fixed notices. It holds no document state of its own.
+class mainWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit mainWidget(QWidget *parent = nullptr);
+    ~mainWidget() override;
+
+    mainTitle *titleBar() const { return m_pTitle; }
+    QStatusWidget *statusBar() const { return m_pStatus; }
+    viewWidget *viewContainer() const { return m_pView; }
+    fileWidget *pictureList() const { return m_pFileWidget; }
+    pushbuttonWidget *attributePanel() const { return m_pAttrWidget; }
+    myScene *scene() const;
+
+    // The paint program for this platform: "mspaint.exe" on Windows; elsewhere VOCDESK_PAINT,
+    // else the first of kolourpaint, pinta, mtpaint and gimp on PATH; empty when none is found.
+    static QString paintProgram();
+    // The wait dialog of the batch command that runs now, or none.
+    xmlWaitDialog *waitDialog() const { return m_pWaitDialog; }
+
+public slots:
+    void onOpenConfigDlg();
+    void onCreateXmlAll();
+    void onCreateXml();
+    void onBiaoJiClick();
+    void onYuanTuClick();
+    void onselectPic();
+    void onCheckClick();
+    void onXmlPosProcessAll();
+    void onUndoClick();
+    void onRedoClick();
+    void onXmlProcessFinish(bool bFileCheck, bool bFeatureCheck);
+    void onCreateXmlAllFinish();
+    void onPaintPicture();
+    void onChartletPicture();
+    void onRemovePicture();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void checkFeatureFile();
+    void onFocusWindowChanged(QWindow *pWindow);
+    void onPaintedFileChanged(const QString &strPath);
+    bool isRawTabChecked() const;
+    // Size of the crop check and post-processing windows: the screen without the side panels.
+    QSize secondaryWindowSize() const;
+
+    QStatusWidget *m_pStatus = nullptr;
+    mainTitle *m_pTitle = nullptr;
+    viewWidget *m_pView = nullptr;
+    fileWidget *m_pFileWidget = nullptr;
+    pushbuttonWidget *m_pAttrWidget = nullptr;
+    // Wait dialog of the batch command that runs now; it deletes itself when closed.
+    QPointer<xmlWaitDialog> m_pWaitDialog;
+    bool m_bFeatureChecked = false;
+    QFileSystemWatcher *m_pPaintWatcher = nullptr;
+    // Folder operations and crop cutter made here when nobody made them before.
+    QObject *m_pOwnPicOperate = nullptr;
+    QObject *m_pOwnPicTruncate = nullptr;
+};

@@ -1,0 +1,7 @@
+#include "ui/mylineedit.h"
+
+myLineEdit::myLineEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setFixedHeight(28);
+}

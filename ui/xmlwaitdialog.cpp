@@ -1,0 +1,75 @@
+#include "ui/xmlwaitdialog.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMovie>
+#include <QVBoxLayout>
+
+xmlWaitDialog::xmlWaitDialog(QWidget *parent)
+    : messageDialog(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins((kWidth - 332) / 2, 0, (kWidth - 332) / 2, 6);
+    pLayout->setSpacing(2);
+
+    auto *pTitleStrip = new QWidget(this);
+    pTitleStrip->setFixedSize(332, 40);
+    auto *pTitleLayout = new QHBoxLayout(pTitleStrip);
+    pTitleLayout->setContentsMargins(20, 0, 0, 0);
+    m_pTitleLabel->setText(QStringLiteral(" rozo"));
+    pTitleLayout->addWidget(m_pTitleLabel);
+    pTitleLayout->addStretch();
+
+    auto *pMovieRow = new QHBoxLayout;
+    m_pMovieLabel = new QLabel(this);
+    m_pMovie = new QMovie(QStringLiteral(":/resource/images/wait.gif"), QByteArray(), this);
+    if (!m_pMovie->isValid())
+        qDebug() << "xmlWaitDialog cannot load the animation" << m_pMovie->fileName();
+    m_pMovieLabel->setMovie(m_pMovie);
+    m_pMovie->start();
+    pMovieRow->addStretch();
+    pMovieRow->addWidget(m_pMovieLabel);
+    pMovieRow->addStretch();
+
+    m_pMessageLabel->setText(QStringLiteral("xml后处理中,请稍后......"));
+    m_pMessageLabel->setFixedWidth(322);
+
+    // Empty until the worker reports its first picture.
+    m_pProgressLabel = new QLabel(this);
+    m_pProgressLabel->setObjectName(QStringLiteral("infoMeaageBoxText"));
+    m_pProgressLabel->setAlignment(Qt::AlignCenter);
+    m_pProgressLabel->setFixedWidth(322);
+
+    auto *pEmptyRow = new QHBoxLayout;
+    pEmptyRow->addStretch();
+    pEmptyRow->addStretch();
+
+    pLayout->addWidget(pTitleStrip);
+    pLayout->addLayout(pMovieRow);
+    pLayout->addWidget(m_pMessageLabel, 0, Qt::AlignHCenter);
+    pLayout->addWidget(m_pProgressLabel, 0, Qt::AlignHCenter);
+    pLayout->addLayout(pEmptyRow);
+}
+
+QString xmlWaitDialog::progressText() const
+{
+    return m_pProgressLabel->text();
+}
+
+void xmlWaitDialog::onProgress(int iDone, int iTotal)
+{
+    m_pProgressLabel->setText(QStringLiteral("%1/%2").arg(iDone).arg(iTotal));
+}
+
+void xmlWaitDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    messageDialog::keyPressEvent(event);
+}
