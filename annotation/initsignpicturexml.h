@@ -60,7 +60,7 @@ public:
 
 private:
     static ObjectInfo *readObject(const QDomElement &element);
-    bool saveDocument(const QString &strPath, const QByteArray &text);
+    bool saveDocument(const QString &strPath, const QByteArray &text, int iMode);
 
     bool m_bLastSaveOk = true;
 };

@@ -5,13 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <memory>
 
 #include "annotation/initsignpicturexml.h"
 #include "annotation/processrules.h"
+#include "annotation/replacefile.h"
 #include "batch/pictruncate.h"
 #include "config/initfeaturepropertyxml.h"
 #include "config/initpicturelistxml.h"
@@ -278,7 +278,8 @@ bool picOperate::processFolderOperate(const SceneGeometry &geometry)
     createFolder(strPictures);
     qDebug() << "processFolderOperate createFolder end";
     qDebug() << "processFolderOperate wait end";
-    copyPicture(gInitData->currentPicturePath(), joined(strPictures, gInitData->strResultName));
+    // A regenerated output: copied without the flush to the disk.
+    copyFile(gInitData->currentPicturePath(), joined(strPictures, gInitData->strResultName), replaceFile::Unsynced);
     qDebug() << "processFolderOperate leave";
     return true;
 }
@@ -395,34 +396,18 @@ bool picOperate::createFolder(const QString &strPath) const
 
 bool picOperate::copyPicture(const QString &strSource, const QString &strTarget) const
 {
+    return copyFile(strSource, strTarget, replaceFile::Synced);
+}
+
+bool picOperate::copyFile(const QString &strSource, const QString &strTarget, int iDurability) const
+{
     if (sameFile(strSource, strTarget))
         return true;
+    // Written beside the target and renamed over it: an old target stays whole until the
+    // new copy is complete.
     QString strError;
-    QFile source(strSource);
-    if (source.open(QIODevice::ReadOnly)) {
-        // Written beside the target and renamed over it: an old target stays whole until
-        // the new copy is complete.
-        QSaveFile target(strTarget);
-        if (target.open(QIODevice::WriteOnly)) {
-            const qint64 iChunk = 1 << 20;
-            QByteArray buffer;
-            bool bOk = true;
-            while (bOk && !source.atEnd()) {
-                buffer = source.read(iChunk);
-                bOk = !buffer.isEmpty() && target.write(buffer) == buffer.size();
-            }
-            // commit() does not notice a failed flush of its last buffer (a full disk): flush
-            // first, so a cut copy is never renamed over the target.
-            if (bOk && target.flush() && target.commit() && QFileInfo(strTarget).size() == source.size())
-                return true;
-            strError = target.errorString();
-            target.cancelWriting();
-        } else {
-            strError = target.errorString();
-        }
-    } else {
-        strError = source.errorString();
-    }
+    if (replaceFile::copy(strSource, strTarget, replaceFile::Durability(iDurability), &strError))
+        return true;
     qDebug() << "jpg file copy fail !!!!!!!!!!!!!!!!";
     qDebug() << "picOperate::copyPicture" << strSource << "->" << strTarget << strError;
     return false;

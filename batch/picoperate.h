@@ -83,6 +83,8 @@ public:
 
 private:
     void fileAway(bool bRemove);
+    // copyPicture with a choice of durability (replaceFile::Durability).
+    bool copyFile(const QString &strSource, const QString &strTarget, int iDurability) const;
 
     QString m_strIpDigits;
     QString m_strMacAddress;

@@ -1,0 +1,130 @@
+#include "annotation/replacefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
+namespace {
+const qint64 kChunk = 1 << 20;
+
+// Streams source (or data when source is null) into device; false on a short write.
+bool fill(QFileDevice &device, QFile *pSource, const QByteArray &data, QString *pError)
+{
+    if (!pSource) {
+        if (device.write(data) == data.size())
+            return true;
+        *pError = device.errorString();
+        return false;
+    }
+    while (!pSource->atEnd()) {
+        const QByteArray chunk = pSource->read(kChunk);
+        if (chunk.isEmpty()) {
+            *pError = pSource->errorString();
+            return false;
+        }
+        if (device.write(chunk) != chunk.size()) {
+            *pError = device.errorString();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool renameOver(const QString &strFrom, const QString &strTo)
+{
+#ifdef Q_OS_WIN
+    return MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(strFrom).utf16()),
+                       reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(strTo).utf16()),
+                       MOVEFILE_REPLACE_EXISTING)
+        != 0;
+#else
+    return std::rename(QFile::encodeName(strFrom).constData(), QFile::encodeName(strTo).constData()) == 0;
+#endif
+}
+
+bool replace(const QString &strPath, QFile *pSource, const QByteArray &data, replaceFile::Durability durability,
+             QString *pError)
+{
+    QString strError;
+    QString &error = pError ? *pError : strError;
+    if (durability == replaceFile::Synced) {
+        QSaveFile file(strPath);
+        if (!file.open(QIODevice::WriteOnly)) {
+            error = file.errorString();
+            return false;
+        }
+        // Flushed first: commit() does not notice a failed flush, and would put a cut file in place.
+        if (!fill(file, pSource, data, &error) || !file.flush()) {
+            if (error.isEmpty())
+                error = file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+        if (!file.commit()) {
+            error = file.errorString();
+            return false;
+        }
+        return true;
+    }
+
+    const QFileInfo target(strPath);
+    if (target.isDir()) {
+        error = QStringLiteral("a folder is in the way");
+        return false;
+    }
+    QTemporaryFile file(target.absolutePath() + QLatin1Char('/') + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!file.open()) {
+        error = file.errorString();
+        return false;
+    }
+    // A temporary file is private to its owner; the result gets the old file's permissions
+    // or those of an ordinary new file.
+    file.setPermissions(target.exists() ? target.permissions()
+                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ReadOther);
+    if (!fill(file, pSource, data, &error) || !file.flush()) {
+        if (error.isEmpty())
+            error = file.errorString();
+        return false;
+    }
+    file.close();
+    if (!renameOver(file.fileName(), strPath)) {
+        error = QStringLiteral("cannot rename the new file into place");
+        return false;
+    }
+    file.setAutoRemove(false);
+    return true;
+}
+}
+
+bool replaceFile::write(const QString &strPath, const QByteArray &data, Durability durability, QString *pError)
+{
+    return replace(strPath, nullptr, data, durability, pError);
+}
+
+bool replaceFile::copy(const QString &strSource, const QString &strTarget, Durability durability, QString *pError)
+{
+    QFile source(strSource);
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (pError)
+            *pError = source.errorString();
+        return false;
+    }
+    if (!replace(strTarget, &source, QByteArray(), durability, pError))
+        return false;
+    if (QFileInfo(strTarget).size() != source.size()) {
+        if (pError)
+            *pError = QStringLiteral("the copy does not have the source's size");
+        return false;
+    }
+    return true;
+}

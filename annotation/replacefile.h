@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces a file in one step: the new content goes into a temporary file beside the
+// target, which is then renamed over it, so a reader or a crash sees the old file or the
+// new one, never a cut one. Synced writes also flush the data to the disk before the
+// rename (QSaveFile), which survives a power cut but costs milliseconds per file; the
+// post-processing outputs, which every run regenerates, are written unsynced.
+class replaceFile
+{
+public:
+    enum Durability { Synced, Unsynced };
+
+    // pError receives the reason of a failure.
+    static bool write(const QString &strPath, const QByteArray &data, Durability durability, QString *pError);
+    // Copies strSource over strTarget; true when the copy has the source's size.
+    static bool copy(const QString &strSource, const QString &strTarget, Durability durability, QString *pError);
+};

@@ -1,0 +1,249 @@
+// Speed of the batch engines, against the floor of decoding the same pictures:
+//  - BM_DecodeFloor: decoding the 200 generated 1920 x 1080 JPEGs alone;
+//  - BM_PostProcess: the whole post-processing run over the same tree (5 boxes each:
+//    labels files, picture copies, crops, log lines, removal of the previous run's trees);
+//  - BM_BatchAnnotate1000: batch annotation of 1,000 pictures against a 50,000-entry journal.
+// After the runs the ratio post-processing / floor is printed (target: at most 1.5).
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QList>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "batch/batchannotateengine.h"
+#include "batch/picoperate.h"
+#include "batch/postprocessengine.h"
+#include "core/appfolder.h"
+#include "core/logwriter.h"
+#include "core/pictureinfo.h"
+#include "core/stores.h"
+
+namespace {
+constexpr int kPictures = 200;
+constexpr int kBoxes = 5;
+constexpr int kAnnotatePictures = 1000;
+constexpr int kJournalEntries = 50000;
+
+bool writeFile(const QString &strPath, const QByteArray &data)
+{
+    QDir().mkpath(strPath.section(QLatin1Char('/'), 0, -2));
+    QFile file(strPath);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+// A photograph-like picture: gradients, shapes and noise, so that JPEG decoding costs what
+// it costs on real pictures.
+QImage makePicture(int iWidth, int iHeight, QRandomGenerator &random)
+{
+    QImage image(iWidth, iHeight, QImage::Format_RGB32);
+    for (int y = 0; y < iHeight; ++y) {
+        QRgb *pLine = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < iWidth; ++x) {
+            const int iNoise = int(random.bounded(24));
+            pLine[x] = qRgb((x * 255 / iWidth + iNoise) & 0xff, (y * 255 / iHeight + iNoise) & 0xff,
+                            ((x + y) / 8 + iNoise) & 0xff);
+        }
+    }
+    QPainter painter(&image);
+    for (int i = 0; i < 30; ++i) {
+        painter.setBrush(QColor::fromRgb(random.generate()));
+        painter.drawEllipse(int(random.bounded(iWidth)), int(random.bounded(iHeight)), 40 + int(random.bounded(300)),
+                            40 + int(random.bounded(300)));
+    }
+    return image;
+}
+
+QByteArray annotation(const QString &strName, int iWidth, int iHeight, QRandomGenerator &random)
+{
+    static const char *const tags[] = {"person", "car", "bus", "bicycle", "sign"};
+    QString strText = QStringLiteral("<annotation><folder>VOC2007</folder><filename>%1</filename><size><width>%2</width>"
+                                     "<height>%3</height><depth>3</depth></size><segmented/>")
+                          .arg(strName).arg(iWidth).arg(iHeight);
+    for (int i = 0; i < kBoxes; ++i) {
+        const int iBoxWidth = 60 + int(random.bounded(iWidth / 5));
+        const int iBoxHeight = 60 + int(random.bounded(iHeight / 5));
+        const int iX = int(random.bounded(iWidth - iBoxWidth));
+        const int iY = int(random.bounded(iHeight - iBoxHeight));
+        strText += QStringLiteral("<object><name>%1</name><pose>Unspecified</pose><truncated>0</truncated>"
+                                  "<difficult>0</difficult><occluded>0</occluded><bndbox><xmin>%2</xmin><ymin>%3</ymin>"
+                                  "<xmax>%4</xmax><ymax>%5</ymax></bndbox></object>")
+                       .arg(QLatin1String(tags[i % 5]))
+                       .arg(iX).arg(iY).arg(iX + iBoxWidth).arg(iY + iBoxHeight);
+    }
+    return (strText + QStringLiteral("</annotation>")).toUtf8();
+}
+
+// The application folder with the shipped configuration, the post-processing tree and the
+// batch annotation folder, made once.
+class BenchData
+{
+public:
+    BenchData()
+    {
+        setAppFolderOverride(appDir());
+        ensureFolder(appDir() + QStringLiteral("/log"));
+        copyShippedData();
+        QRandomGenerator random(20261212);
+
+        for (int i = 0; i < kPictures; ++i) {
+            const QString strFolder = treeDir() + QStringLiteral("/part%1").arg(i % 4);
+            const QString strName = QStringLiteral("p%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+            QDir().mkpath(strFolder);
+            makePicture(1920, 1080, random).save(strFolder + QLatin1Char('/') + strName, "JPG");
+            writeFile(strFolder + QStringLiteral("/p%1.xml").arg(i, 4, 10, QLatin1Char('0')),
+                      annotation(strName, 1920, 1080, random));
+            m_pictures << strFolder + QLatin1Char('/') + strName;
+        }
+
+        const QImage small = makePicture(640, 480, random);
+        for (int i = 0; i < kAnnotatePictures; ++i) {
+            const QString strName = QStringLiteral("a%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+            small.save(annotateDir() + QLatin1Char('/') + strName, "JPG");
+            writeFile(annotateDir() + QStringLiteral("/a%1.xml").arg(i, 4, 10, QLatin1Char('0')),
+                      annotation(strName, 640, 480, random));
+        }
+
+        QByteArray journal = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<picturesData>\n";
+        for (int i = 0; i < kJournalEntries; ++i) {
+            const QByteArray number = QByteArray::number(i);
+            journal += "    <pictureInfo dateTime=\"2026-01-01\" path=\"/pictures/batch" + QByteArray::number(i / 200)
+                + "\" jpgName=\"p" + number + ".jpg\" xmlName=\"p" + number + ".xml\" newName=\"c" + number
+                + ".jpg\" newNamePath=\"/results/20260101/正确\"/>\n";
+        }
+        m_journal = journal + "</picturesData>\n";
+        m_systemConfig = readFile(appDir() + QStringLiteral("/data/systemConfig/systemConfig.xml"));
+    }
+
+    ~BenchData() { clearAppFolderOverride(); }
+
+    QString appDir() const { return m_dir.path() + QStringLiteral("/app"); }
+    QString treeDir() const { return m_dir.path() + QStringLiteral("/tree"); }
+    QString annotateDir() const { return m_dir.path() + QStringLiteral("/annotate"); }
+    const QStringList &pictures() const { return m_pictures; }
+
+    // A fresh journal of kJournalEntries entries, counter and results, and fresh stores.
+    void resetAnnotationState() const
+    {
+        writeFile(appDir() + QStringLiteral("/data/log/pictureConfig.xml"), m_journal);
+        writeFile(appDir() + QStringLiteral("/data/systemConfig/systemConfig.xml"), m_systemConfig);
+        QDir(appDir() + QStringLiteral("/results")).removeRecursively();
+        resetStoresForTest();
+    }
+
+private:
+    static QByteArray readFile(const QString &strPath)
+    {
+        QFile file(strPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void copyShippedData()
+    {
+        const QString strSource = QStringLiteral(VOCDESK_SOURCE_DIR) + QStringLiteral("/data");
+        QDirIterator it(strSource, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString strFile = it.next();
+            writeFile(appDir() + QStringLiteral("/data/") + QDir(strSource).relativeFilePath(strFile), readFile(strFile));
+        }
+        QDir().mkpath(annotateDir());
+    }
+
+    QTemporaryDir m_dir;
+    QStringList m_pictures;
+    QByteArray m_journal;
+    QByteArray m_systemConfig;
+};
+
+BenchData *gData = nullptr;
+double gFloorSeconds = 0.0;
+double gPostProcessSeconds = 0.0;
+
+void BM_DecodeFloor(benchmark::State &state)
+{
+    QElapsedTimer timer;
+    qint64 iNanoseconds = 0;
+    for (auto _ : state) {
+        timer.start();
+        for (const QString &strPicture : gData->pictures()) {
+            QImageReader reader(strPicture);
+            QImage image;
+            reader.read(&image);
+            benchmark::DoNotOptimize(image.width());
+        }
+        iNanoseconds += timer.nsecsElapsed();
+    }
+    gFloorSeconds = iNanoseconds / 1e9 / double(state.iterations());
+    state.counters["pictures/s"] = benchmark::Counter(kPictures, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_DecodeFloor)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+
+void BM_PostProcess(benchmark::State &state)
+{
+    resetStoresForTest();
+    postProcessEngine engine;
+    QElapsedTimer timer;
+    qint64 iNanoseconds = 0;
+    PostProcessResult result;
+    for (auto _ : state) {
+        timer.start();
+        result = engine.run(gData->treeDir());
+        iNanoseconds += timer.nsecsElapsed();
+    }
+    gPostProcessSeconds = iNanoseconds / 1e9 / double(state.iterations());
+    state.counters["pictures/s"] = benchmark::Counter(kPictures, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pictures"] = result.iPictures;
+}
+BENCHMARK(BM_PostProcess)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+
+void BM_BatchAnnotate1000(benchmark::State &state)
+{
+    BatchAnnotateResult result;
+    for (auto _ : state) {
+        state.PauseTiming();
+        gData->resetAnnotationState();
+        QList<PictureInfo> records;
+        batchAnnotateEngine::loadFolder(gData->annotateDir(), records);
+        batchAnnotateEngine engine;
+        state.ResumeTiming();
+        result = engine.run(records);
+    }
+    state.counters["pictures/s"] = benchmark::Counter(kAnnotatePictures, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["filed"] = result.iFiled;
+}
+BENCHMARK(BM_BatchAnnotate1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(logMessageHandler);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    std::fprintf(stderr, "generating %d pictures of 1920 x 1080 and %d of 640 x 480 ...\n", kPictures, kAnnotatePictures);
+    BenchData data;
+    gData = &data;
+    resetStoresForTest();
+    gPicOperate = new picOperate;
+    benchmark::RunSpecifiedBenchmarks();
+    if (gFloorSeconds > 0.0 && gPostProcessSeconds > 0.0) {
+        std::printf("post-processing: %.1f pictures/s, decoding alone: %.1f pictures/s, ratio %.2f x the floor\n",
+                    kPictures / gPostProcessSeconds, kPictures / gFloorSeconds, gPostProcessSeconds / gFloorSeconds);
+    }
+    gData = nullptr;
+    return 0;
+}

@@ -1,0 +1,93 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+#include "annotation/replacefile.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/testsandbox.h"
+
+// One-step file replacement, synced and unsynced: content, permissions, failures that
+// leave the old file whole and no temporary file behind.
+class tst_replacefile : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QStringList folderEntries(const TestSandbox &sandbox, const QString &strFolder)
+    {
+        return QDir(sandbox.filePath(strFolder)).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+private slots:
+    void durability_data()
+    {
+        QTest::addColumn<int>("durability");
+        QTest::newRow("synced") << int(replaceFile::Synced);
+        QTest::newRow("unsynced") << int(replaceFile::Unsynced);
+    }
+
+    void writeReplacesAndKeepsPermissions_data() { durability_data(); }
+    void writeReplacesAndKeepsPermissions()
+    {
+        QFETCH(int, durability);
+        TestSandbox sandbox;
+        const QString strPath = sandbox.filePath(QStringLiteral("f/中文 a.xml"));
+        QString strError;
+        QVERIFY(!replaceFile::write(strPath, "x", replaceFile::Durability(durability), &strError));
+        QVERIFY(!strError.isEmpty());
+        QVERIFY(QDir().mkpath(sandbox.filePath(QStringLiteral("f"))));
+        QVERIFY(replaceFile::write(strPath, "first", replaceFile::Durability(durability), &strError));
+        QCOMPARE(sandbox.readFile(strPath), QByteArray("first"));
+        QVERIFY(QFileInfo(strPath).permissions() & QFileDevice::ReadOther);
+        QFile::setPermissions(strPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(replaceFile::write(strPath, "second", replaceFile::Durability(durability), &strError));
+        QCOMPARE(sandbox.readFile(strPath), QByteArray("second"));
+        QCOMPARE(QFileInfo(strPath).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadOwner),
+                 QFileDevice::Permissions(QFileDevice::ReadOwner));
+        QCOMPARE(folderEntries(sandbox, QStringLiteral("f")), QStringList(QStringLiteral("中文 a.xml")));
+    }
+
+    void failedWriteKeepsTheOldFile_data() { durability_data(); }
+    void failedWriteKeepsTheOldFile()
+    {
+        QFETCH(int, durability);
+        TestSandbox sandbox;
+        const QString strPath = sandbox.filePath(QStringLiteral("f/a.xml"));
+        QVERIFY(sandbox.writeFile(strPath, "old"));
+        QString strError;
+        {
+            FileSizeLimit limit(1000);
+            QVERIFY(limit.isActive());
+            QVERIFY(!replaceFile::write(strPath, QByteArray(5000, 'n'), replaceFile::Durability(durability), &strError));
+        }
+        QCOMPARE(sandbox.readFile(strPath), QByteArray("old"));
+        QCOMPARE(folderEntries(sandbox, QStringLiteral("f")), QStringList(QStringLiteral("a.xml")));
+        QVERIFY(QDir().mkpath(sandbox.filePath(QStringLiteral("f/dir.xml"))));
+        QVERIFY(!replaceFile::write(sandbox.filePath(QStringLiteral("f/dir.xml")), "x", replaceFile::Durability(durability), &strError));
+        QVERIFY(QFileInfo(sandbox.filePath(QStringLiteral("f/dir.xml"))).isDir());
+    }
+
+    void copy_data() { durability_data(); }
+    void copy()
+    {
+        QFETCH(int, durability);
+        TestSandbox sandbox;
+        const QByteArray big(3 * 1024 * 1024 + 17, 'b');
+        QVERIFY(sandbox.writeFile(QStringLiteral("s/big.jpg"), big));
+        QVERIFY(sandbox.writeFile(QStringLiteral("t/big.jpg"), "old"));
+        QString strError;
+        QVERIFY(replaceFile::copy(sandbox.filePath(QStringLiteral("s/big.jpg")), sandbox.filePath(QStringLiteral("t/big.jpg")),
+                                  replaceFile::Durability(durability), &strError));
+        QCOMPARE(sandbox.readFile(QStringLiteral("t/big.jpg")), big);
+        QVERIFY(!replaceFile::copy(sandbox.filePath(QStringLiteral("s/none.jpg")), sandbox.filePath(QStringLiteral("t/big.jpg")),
+                                   replaceFile::Durability(durability), &strError));
+        QVERIFY(!replaceFile::copy(sandbox.filePath(QStringLiteral("s")), sandbox.filePath(QStringLiteral("t/dir.jpg")),
+                                   replaceFile::Durability(durability), &strError));
+        QCOMPARE(sandbox.readFile(QStringLiteral("t/big.jpg")), big);
+        QCOMPARE(folderEntries(sandbox, QStringLiteral("t")), QStringList(QStringLiteral("big.jpg")));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_replacefile)
+#include "tst_replacefile.moc"
