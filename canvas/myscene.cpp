@@ -4,7 +4,6 @@
 #include <QGraphicsGridLayout>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsSceneMouseEvent>
-#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -43,6 +42,7 @@ myScene::~myScene()
 myQGraphicsWidget *myScene::embedWidget(QWidget *pWidget, qreal dZValue)
 {
     QGraphicsProxyWidget *pProxy = addWidget(pWidget);
+    pProxy->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     auto *pGrid = new QGraphicsGridLayout;
     pGrid->setContentsMargins(0, 0, 0, 0);
     pGrid->addItem(pProxy, 0, 0, 1, 1);
@@ -170,6 +170,15 @@ QList<ObjectInfo> myScene::boxRecords() const
     for (const rectWidget *pBox : m_boxWidgets)
         records.append(toObjectInfo(*pBox));
     return records;
+}
+
+BoxSet myScene::boxSet() const
+{
+    BoxSet set;
+    set.boxes = boxRecords();
+    set.picture = m_pBackground->fullPicture();
+    set.geometry = SceneGeometry::fromDataModel();
+    return set;
 }
 
 void myScene::rebuildGuides()

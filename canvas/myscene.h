@@ -3,11 +3,11 @@
 #include <QGraphicsScene>
 #include <QList>
 #include <QPointF>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 
+#include "batch/boxset.h"
 #include "core/objectinfo.h"
 
 class QAction;
@@ -63,6 +63,9 @@ public:
     // The boxes as records (toObjectInfo), in list order: what the folder operations, the
     // crop cutter and the undo history work on.
     QList<ObjectInfo> boxRecords() const;
+    // The records with the full-size picture and the data model's picture and view sizes:
+    // everything the crop cutter needs to cut the boxes of the shown picture.
+    BoxSet boxSet() const;
 
     // Guide lines.
     void rebuildGuides();

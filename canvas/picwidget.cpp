@@ -1,6 +1,8 @@
 #include "canvas/picwidget.h"
 
-#include <QImage>
+#include <QBuffer>
+#include <QFile>
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -23,32 +25,73 @@ picWidget::picWidget(QWidget *parent)
 
 bool picWidget::loadPicture(const QString &strPath, int iWidth, int iHeight)
 {
-    QImageReader reader(strPath);
-    QImage image = reader.read();
-    if (image.isNull())
-        qDebug("picWidget cannot read picture %s: %s", qUtf8Printable(strPath),
-               qUtf8Printable(reader.errorString()));
-
-    // The stretched copy is scaled from the decoded picture before it becomes the pixmap,
-    // so the full picture is decoded and converted exactly once.
-    QImage display;
-    if (!image.isNull() && iWidth > 0 && iHeight > 0)
-        display = image.scaled(iWidth, iHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    m_display = QPixmap::fromImage(std::move(display));
-    m_picture = QPixmap::fromImage(std::move(image));
-
-    m_strWidth = QString::number(m_picture.width());
-    m_strHeight = QString::number(m_picture.height());
-    gInitData->setPictureSize(m_picture.width(), m_picture.height());
-
+    m_bytes.clear();
+    m_full = QImage();
+    m_pictureSize = QSize();
     const QSize viewSize(qMax(iWidth, 0), qMax(iHeight, 0));
+
+    QFile file(strPath);
+    if (file.open(QIODevice::ReadOnly))
+        m_bytes = file.readAll();
+    else
+        qDebug("picWidget cannot open picture %s", qUtf8Printable(strPath));
+
+    QImage display;
+    if (!m_bytes.isEmpty()) {
+        QBuffer buffer(&m_bytes);
+        QImageReader reader(&buffer);
+        const QSize headerSize = reader.size();
+        if (headerSize.isValid() && !headerSize.isEmpty() && !viewSize.isEmpty()
+            && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+            reader.setScaledSize(viewSize);
+            display = reader.read();
+            if (!display.isNull())
+                m_pictureSize = headerSize;
+        }
+        if (m_pictureSize.isEmpty()) {
+            // No reduced-scale decoding for this format (or it failed): decode fully once and
+            // scale that.
+            m_full = decodeFull();
+            m_pictureSize = m_full.size();
+            if (!m_full.isNull() && !viewSize.isEmpty())
+                display = m_full.scaled(viewSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+    }
+    if (m_pictureSize.isEmpty()) {
+        if (!m_bytes.isEmpty())
+            qDebug("picWidget cannot read picture %s", qUtf8Printable(strPath));
+        m_bytes.clear();
+        m_pictureSize = QSize(0, 0);
+        display = QImage();
+    }
+    m_display = QPixmap::fromImage(std::move(display));
+
+    m_strWidth = QString::number(m_pictureSize.width());
+    m_strHeight = QString::number(m_pictureSize.height());
+    gInitData->setPictureSize(m_pictureSize.width(), m_pictureSize.height());
+
     m_pLabel->setFixedSize(viewSize);
     m_pLabel->setScaledContents(true);
     m_pLabel->setPixmap(m_display);
     // Take the new size now rather than on the next layout pass, so the embedding proxy
     // covers the scene rectangle as soon as the picture is shown.
     resize(viewSize);
-    return !m_picture.isNull();
+    return hasPicture();
+}
+
+QImage picWidget::decodeFull() const
+{
+    QByteArray bytes = m_bytes;
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    return reader.read();
+}
+
+QImage picWidget::fullPicture()
+{
+    if (m_full.isNull() && !m_bytes.isEmpty())
+        m_full = decodeFull();
+    return m_full;
 }
 
 void picWidget::setEditCursor(bool bEditMode)

@@ -47,6 +47,8 @@ rectWidget::rectWidget(const CurrentBoxInfo &box)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 0, 0, 0);
     layout->setSpacing(0);
+    // The rectangle alone sizes the box; a long label is clipped, never widens the box.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(m_pLabel);
     layout->addStretch();
 

@@ -4,6 +4,8 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
+#include "batch/picoperate.h"
+#include "batch/pictruncate.h"
 #include "canvas/myscene.h"
 #include "canvas/myview.h"
 #include "canvas/pictureread.h"
@@ -24,7 +26,9 @@ viewWidget::viewWidget(mainTitle *pTitle, QWidget *parent)
     m_pView->setScene(m_pScene);
 
     createStores();
+    gPicOperate = new picOperate(this);
     gPictureRead = new pictureRead(m_pScene, this);
+    gPicTruncate = new picTruncate(this);
     gSceneShowFilter = new sceneShowFilter(m_pScene, this);
     gSceneUpdate = new sceneUpdate(m_pScene, this);
     gRedoUndoOperation = new redoUndoOperation(m_pScene, this);
@@ -44,6 +48,10 @@ viewWidget::viewWidget(mainTitle *pTitle, QWidget *parent)
 viewWidget::~viewWidget()
 {
     // The companions die with this container; their global pointers must not outlive them.
+    if (gPicOperate && gPicOperate->parent() == this)
+        gPicOperate = nullptr;
+    if (gPicTruncate && gPicTruncate->parent() == this)
+        gPicTruncate = nullptr;
     if (gPictureRead && gPictureRead->parent() == this)
         gPictureRead = nullptr;
     if (gSceneShowFilter && gSceneShowFilter->parent() == this)

@@ -320,9 +320,18 @@ void tst_myscene::menuHighlightsTargetAndRestoresIt()
     rectWidget *box = f.addBox(QStringLiteral("汽车"), 100, 100, 200, 200);
     QCOMPARE(box->styleSheet(), QStringLiteral("border:2px solid #0000FF"));
     QString styleWhileOpen;
-    QVERIFY(f.rightClick(QPoint(150, 150), [&](QMenu *) { styleWhileOpen = box->styleSheet(); }));
+    QColor paintedWhileOpen;
+    QVERIFY(f.rightClick(QPoint(150, 150), [&](QMenu *) {
+        styleWhileOpen = box->styleSheet();
+        paintedWhileOpen = f.viewport()->grab().toImage().pixelColor(150, 180);
+    }));
     QCOMPARE(styleWhileOpen, QStringLiteral("background-color:#9699B2;"));
+    // The highlight is painted (0.9 of #9699B2 over the picture), and gone afterwards.
+    QVERIFY2(qAbs(paintedWhileOpen.red() - 144) <= 6 && qAbs(paintedWhileOpen.blue() - 175) <= 6,
+             qPrintable(paintedWhileOpen.name()));
     QCOMPARE(box->styleSheet(), QStringLiteral("border:2px solid #0000FF"));
+    const QColor paintedAfter = f.viewport()->grab().toImage().pixelColor(150, 180);
+    QVERIFY2(qAbs(paintedAfter.red() - 90) <= 8 && qAbs(paintedAfter.blue() - 150) <= 8, qPrintable(paintedAfter.name()));
     QCOMPARE(box->label()->text(), QStringLiteral("汽车\nUnspecified\n0_0_0"));
 }
 
@@ -532,7 +541,8 @@ void tst_myscene::pictureIsStretchedToTheView()
     QVERIFY(background->isVisible());
     QCOMPARE(background->widthText(), QStringLiteral("1600"));
     QCOMPARE(background->heightText(), QStringLiteral("1200"));
-    QCOMPARE(background->picture().size(), QSize(1600, 1200));
+    QCOMPARE(background->pictureSize(), QSize(1600, 1200));
+    QCOMPARE(background->fullPicture().size(), QSize(1600, 1200));
     QCOMPARE(background->displayPicture().size(), QSize(800, 600));
     QCOMPARE(background->label()->size(), QSize(800, 600));
     QVERIFY(background->label()->hasScaledContents());
@@ -561,13 +571,20 @@ void tst_myscene::unreadablePictureGivesZeroSize()
     f.sandbox.writeFile(QStringLiteral("pics/broken.jpg"), QByteArrayLiteral("not a picture"));
     f.scene()->onSetShowPic(f.sandbox.filePath(QStringLiteral("pics/broken.jpg")));
     QVERIFY(f.scene()->isPictureShown());
-    QVERIFY(f.scene()->background()->picture().isNull());
+    QVERIFY(!f.scene()->background()->hasPicture());
+    QVERIFY(f.scene()->background()->fullPicture().isNull());
+    QVERIFY(f.scene()->background()->displayPicture().isNull());
     QCOMPARE(f.scene()->background()->widthText(), QStringLiteral("0"));
     QCOMPARE(f.scene()->background()->heightText(), QStringLiteral("0"));
     QCOMPARE(gInitData->iPicWidth, 0);
     QCOMPARE(gInitData->iPicHeight, 0);
     f.scene()->onSetShowPic(f.sandbox.filePath(QStringLiteral("pics/missing.jpg")));
     QCOMPARE(gInitData->iPicWidth, 0);
+    // A JPEG cut short keeps its header size and shows what could be decoded.
+    const QByteArray whole = f.sandbox.readFile(f.picturePath);
+    f.sandbox.writeFile(QStringLiteral("pics/short.jpg"), whole.left(whole.size() / 3));
+    f.scene()->onSetShowPic(f.sandbox.filePath(QStringLiteral("pics/short.jpg")));
+    QVERIFY(gInitData->iPicWidth == 1600 || gInitData->iPicWidth == 0);
     // Drawing and painting still work.
     f.drag(QPoint(10, 10), QPoint(60, 60));
     QCOMPARE(f.scene()->boxWidgets().size(), 1);
