@@ -71,7 +71,4 @@ private:
     xmlWaitDialog *m_pWaitDialog = nullptr;
     bool m_bFeatureChecked = false;
     QFileSystemWatcher *m_pPaintWatcher = nullptr;
-    // Folder operations and crop cutter made here when nobody made them before.
-    QObject *m_pOwnPicOperate = nullptr;
-    QObject *m_pOwnPicTruncate = nullptr;
 };
