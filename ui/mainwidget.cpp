@@ -16,7 +16,6 @@
 
 #include "annotation/initsignpicturexml.h"
 #include "batch/picoperate.h"
-#include "batch/pictruncate.h"
 #include "batch/signcreateallthread.h"
 #include "batch/xmlthread.h"
 #include "canvas/myscene.h"
@@ -59,16 +58,9 @@ mainWidget::mainWidget(QWidget *parent)
     m_pStatus = new QStatusWidget(this);
 
     auto *central = new QWidget(this);
-    // The view container creates the scene, the view and every process-wide store.
+    // The view container creates the scene, the view, every process-wide store and the
+    // canvas companions.
     m_pView = new viewWidget(m_pTitle, central);
-    if (!gPicOperate) {
-        gPicOperate = new picOperate(this);
-        m_pOwnPicOperate = gPicOperate;
-    }
-    if (!gPicTruncate) {
-        gPicTruncate = new picTruncate(this);
-        m_pOwnPicTruncate = gPicTruncate;
-    }
     m_pFileWidget = new fileWidget(central);
     m_pAttrWidget = new pushbuttonWidget(central);
 
@@ -134,10 +126,6 @@ mainWidget::~mainWidget()
 {
     if (keyboardGrabber() == this)
         releaseKeyboard();
-    if (gPicOperate == m_pOwnPicOperate)
-        gPicOperate = nullptr;
-    if (gPicTruncate == m_pOwnPicTruncate)
-        gPicTruncate = nullptr;
 }
 
 myScene *mainWidget::scene() const

@@ -78,7 +78,4 @@ private:
     QPointer<xmlWaitDialog> m_pWaitDialog;
     bool m_bFeatureChecked = false;
     QFileSystemWatcher *m_pPaintWatcher = nullptr;
-    // Folder operations and crop cutter made here when nobody made them before.
-    QObject *m_pOwnPicOperate = nullptr;
-    QObject *m_pOwnPicTruncate = nullptr;
 };
