@@ -90,6 +90,46 @@ void initCategoryPropertyXml::setValueByName(const QString &strName, const QStri
     }
 }
 
+bool initCategoryPropertyXml::hasRecord(const QString &strName) const
+{
+    for (const CategoryPropertyInfo *pInfo : m_propertyList) {
+        if (pInfo->name == strName)
+            return true;
+    }
+    return false;
+}
+
+bool initCategoryPropertyXml::addRecord(const QString &strName, const QString &strValue, const QString &strIsFilter)
+{
+    if (m_bUnreadable) {
+        qDebug().noquote() << QStringLiteral("initCategoryPropertyXml cannot add the record ") + strName
+                + QStringLiteral(": ") + m_strPath + QStringLiteral(" could not be read at start");
+        return false;
+    }
+    QDomElement root = m_doc.documentElement();
+    if (root.isNull()) {
+        root = m_doc.createElement(QStringLiteral("system"));
+        m_doc.appendChild(root);
+    } else if (root.tagName() != QLatin1String("system")) {
+        qDebug().noquote() << QStringLiteral("initCategoryPropertyXml cannot add the record ") + strName
+                + QStringLiteral(": the root element is not system: ") + m_strPath;
+        return false;
+    }
+    QDomElement element = m_doc.createElement(QStringLiteral("property"));
+    element.setAttribute(QStringLiteral("name"), strName);
+    element.setAttribute(QStringLiteral("value"), strValue);
+    element.setAttribute(QStringLiteral("isFilter"), strIsFilter);
+    element.setAttribute(QStringLiteral("description"), QString());
+    root.appendChild(element);
+
+    auto *pInfo = new CategoryPropertyInfo;
+    pInfo->name = strName;
+    pInfo->value = strValue;
+    pInfo->isFilter = strIsFilter;
+    m_propertyList.append(pInfo);
+    return true;
+}
+
 bool initCategoryPropertyXml::saveXml()
 {
     const QString strFailText = QStringLiteral("initCategoryPropertyXml::saveXml cannot open file ") + m_strPath;

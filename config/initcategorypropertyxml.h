@@ -29,6 +29,12 @@ public:
     // Changes the value of the first record with this name, in memory and in the
     // document; never adds a record. Does not save.
     void setValueByName(const QString &strName, const QString &strValue);
+    // True when a record with this name exists.
+    bool hasRecord(const QString &strName) const;
+    // Appends a record (empty description) to the records and to the document, giving a
+    // missing file its `system` root. Refused (false, logged) when the file held another
+    // root or could not be read, so such a file is never replaced. Does not save.
+    bool addRecord(const QString &strName, const QString &strValue, const QString &strIsFilter);
     // Writes the document to the file; false (and a log line) when it could not be written.
     bool saveXml();
 

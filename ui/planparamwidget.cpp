@@ -111,23 +111,21 @@ bool planParamWidget::save()
     if (m_strPoseLoaded == m_strPoseSelected && m_strTruncatedLoaded == m_strTruncatedSelected
         && m_strDifficultLoaded == m_strDifficultSelected)
         return true;
-    gCategoryPropertyXml->setValueByName(QStringLiteral("pose"), m_strPoseSave);
-    gCategoryPropertyXml->setValueByName(QStringLiteral("truncated"), m_strTruncatedSave);
-    gCategoryPropertyXml->setValueByName(QStringLiteral("difficult"), m_strDifficultSave);
-    bool bStored = gCategoryPropertyXml->saveXml();
-
-    // The store changes existing records only: a value chosen for an attribute the file
-    // has no record of is lost, and the operator must hear of it.
+    // A chosen value whose attribute has no record yet (a missing file, or one without that
+    // line) gets a record of its own, so the choice is kept. Like the shipped records it does
+    // not filter: the page chooses the value, the file's isFilter decides the filtering.
     const QList<QPair<QString, QString>> chosen = {{QStringLiteral("pose"), m_strPoseSave},
                                                    {QStringLiteral("truncated"), m_strTruncatedSave},
                                                    {QStringLiteral("difficult"), m_strDifficultSave}};
+    bool bStored = true;
     for (const auto &choice : chosen) {
-        if (!choice.second.isEmpty() && gCategoryPropertyXml->valueByName(choice.first) != choice.second) {
-            qDebug() << "planParamWidget no record named" << choice.first << "in" << gCategoryPropertyXml->filePath()
-                     << "; the value" << choice.second << "is not stored";
+        if (gCategoryPropertyXml->hasRecord(choice.first))
+            gCategoryPropertyXml->setValueByName(choice.first, choice.second);
+        else if (!choice.second.isEmpty() && !gCategoryPropertyXml->addRecord(choice.first, choice.second, QStringLiteral("false")))
             bStored = false;
-        }
     }
+    if (!gCategoryPropertyXml->saveXml())
+        bStored = false;
     return bStored;
 }
 

@@ -138,6 +138,62 @@ private slots:
         QCOMPARE(sandbox.readFile(kFile), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
     }
 
+    void addRecordCreatesOnlyWhatIsMissing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("added");
+        QTest::addColumn<int>("count");
+        QTest::newRow("file missing") << QByteArray() << true << 1;
+        QTest::newRow("file without occluded record") << kSample << true << 6;
+        QTest::newRow("other root") << QByteArray("<feature><property name=\"pose\"/></feature>\n") << false << 0;
+        QTest::newRow("unreadable") << QByteArray("<system><property name=\"pose\"></system>") << false << 0;
+    }
+    void addRecordCreatesOnlyWhatIsMissing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, added);
+        QFETCH(int, count);
+        TestSandbox sandbox;
+        QVERIFY(QDir().mkpath(sandbox.filePath(QStringLiteral("data/featureConfig"))));
+        if (!content.isEmpty())
+            QVERIFY(sandbox.writeFile(kFile, content));
+        initCategoryPropertyXml store;
+        QVERIFY(!store.hasRecord(QStringLiteral("occluded")));
+        QCOMPARE(store.addRecord(QStringLiteral("occluded"), QStringLiteral("1"), QStringLiteral("true")), added);
+        QCOMPARE(store.hasRecord(QStringLiteral("occluded")), added);
+        QCOMPARE(store.propertyList().size(), count);
+        const bool bSaved = store.saveXml();
+        if (!added) {
+            // A file the store cannot take records into keeps its content and gets no record.
+            const QByteArray kept = sandbox.readFile(kFile);
+            QVERIFY(!kept.contains("occluded"));
+            QVERIFY(kept.contains("<property name=\"pose\""));
+            return;
+        }
+        QVERIFY(bSaved);
+        const QByteArray written = sandbox.readFile(kFile);
+        QVERIFY(written.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<"));
+        initCategoryPropertyXml reread;
+        QCOMPARE(reread.propertyList().size(), count);
+        const CategoryPropertyInfo *pLast = reread.propertyList().last();
+        QCOMPARE(pLast->name, QStringLiteral("occluded"));
+        QCOMPARE(pLast->value, QStringLiteral("1"));
+        QCOMPARE(pLast->isFilter, QStringLiteral("true"));
+        QCOMPARE(pLast->description, QString());
+        QVERIFY(written.contains("<property "));
+        QCOMPARE(reread.isFilterFor(QStringLiteral("occluded"), QStringLiteral("1")), QStringLiteral("true"));
+        if (count > 1) {
+            // Every other record, attribute and comment is written back as it was.
+            QCOMPARE(reread.valueByName(QStringLiteral("pose")), QStringLiteral("Rear"));
+            QCOMPARE(reread.propertyList().at(0)->description, QStringLiteral("姿态"));
+            QVERIFY(written.contains("owner=\"qa\""));
+            QVERIFY(written.contains("<!-- 过滤设置 -->"));
+            QVERIFY(written.contains("<!-- second pose record is never used -->"));
+        } else {
+            QVERIFY(written.contains("<system>"));
+        }
+    }
+
     void unreadableFileIsNotOverwritten()
     {
         TestSandbox sandbox;

@@ -80,7 +80,8 @@ private slots:
     void featureRowDeleteButtonReportsItsRow();
     void marginsPageOpensEmptyEveryTime();
     void featurePageCopiesTheCategories();
-    void missingPropertyFileChecksFirstButtonsAndReportsLostChoice();
+    void missingRecordIsCreatedForAChoice_data();
+    void missingRecordIsCreatedForAChoice();
     void storedFlagWithoutButtonChecksNothing();
 
 private:
@@ -401,29 +402,58 @@ void tst_paramdlg::featurePageCopiesTheCategories()
     QCOMPARE(dialog.featurePage()->table()->rowCount(), 0);
 }
 
-void tst_paramdlg::missingPropertyFileChecksFirstButtonsAndReportsLostChoice()
+void tst_paramdlg::missingRecordIsCreatedForAChoice_data()
 {
-    QFile::remove(m_pSandbox->filePath(QString::fromLatin1(kPropertyFile)));
-    resetStoresForTest();
-    paramDlg dialog;
-    dialog.fillPages();
-    planParamWidget *pPage = dialog.filterPage();
-    QCOMPARE(checkedId(pPage->poseGroup()), 0);
-    QCOMPARE(checkedId(pPage->truncatedGroup()), 0);
-    QCOMPARE(checkedId(pPage->difficultGroup()), 0);
+    QTest::addColumn<QByteArray>("properties");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("keepsComment");
+    QTest::newRow("file missing") << QByteArray() << QStringList({"pose|Rear|false|", "truncated|1|false|"}) << false;
+    QTest::newRow("file without truncated record")
+        << QByteArray(kProperties).replace(
+               "    <property name=\"truncated\" value=\"0\" isFilter=\"false\" description=\"裁剪\"/>\n", "")
+        << QStringList({"pose|Rear|true|姿态", "difficult|0|false|困难", "occluded|0|false|遮挡",
+                        "pose|Left|true|second", "truncated|1|false|"})
+        << true;
+}
 
-    // Confirming without a choice has nothing to store and succeeds.
-    dialog.onConfigBtn();
+void tst_paramdlg::missingRecordIsCreatedForAChoice()
+{
+    QFETCH(QByteArray, properties);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, keepsComment);
+    const QString strPath = m_pSandbox->filePath(QString::fromLatin1(kPropertyFile));
+    if (properties.isEmpty())
+        QVERIFY(QFile::remove(strPath));
+    else
+        QVERIFY(m_pSandbox->writeFile(QString::fromLatin1(kPropertyFile), properties));
+    resetStoresForTest();
+    {
+        paramDlg dialog;
+        dialog.fillPages();
+        planParamWidget *pPage = dialog.filterPage();
+        QCOMPARE(checkedId(pPage->poseGroup()), 0);
+        QCOMPARE(checkedId(pPage->truncatedGroup()), 0);
+        QCOMPARE(checkedId(pPage->difficultGroup()), 0);
+        QTest::mouseClick(pPage->poseGroup()->button(2), Qt::LeftButton);
+        QTest::mouseClick(pPage->truncatedGroup()->button(1), Qt::LeftButton);
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    }
     QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.at(0).kind, modalSeam::MessageKind::Notice);
     QCOMPARE(m_messages.at(0).strText, QStringLiteral("参数设置成功"));
 
-    // A choice has no record to go to: the file is created, but the operator is told.
-    QTest::mouseClick(pPage->poseGroup()->button(2), Qt::LeftButton);
-    dialog.onConfigBtn();
-    QVERIFY(QFile::exists(m_pSandbox->filePath(QString::fromLatin1(kPropertyFile))));
-    QCOMPARE(m_messages.size(), 2);
-    QCOMPARE(m_messages.at(1).kind, modalSeam::MessageKind::Message);
-    QCOMPARE(m_messages.at(1).strText, QStringLiteral("参数设置失败"));
+    // The chosen values are kept; nothing is added for the attribute left unchosen.
+    QCOMPARE(storedRecords(), expected);
+    const QByteArray written = m_pSandbox->readFile(QString::fromLatin1(kPropertyFile));
+    QVERIFY(written.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<system>\n"));
+    QCOMPARE(written.contains("<!-- filtered attribute values -->"), keepsComment);
+
+    resetStoresForTest();
+    paramDlg reopened;
+    reopened.fillPages();
+    QCOMPARE(checkedId(reopened.filterPage()->poseGroup()), 2);
+    QCOMPARE(checkedId(reopened.filterPage()->truncatedGroup()), 1);
+    QCOMPARE(checkedId(reopened.filterPage()->difficultGroup()), 0);
 }
 
 void tst_paramdlg::storedFlagWithoutButtonChecksNothing()
