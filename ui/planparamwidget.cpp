@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QList>
@@ -121,7 +120,8 @@ bool planParamWidget::save()
     for (const auto &choice : chosen) {
         if (gCategoryPropertyXml->hasRecord(choice.first))
             gCategoryPropertyXml->setValueByName(choice.first, choice.second);
-        else if (!choice.second.isEmpty() && !gCategoryPropertyXml->addRecord(choice.first, choice.second, QStringLiteral("false")))
+        else if (!choice.second.isEmpty()
+                 && !gCategoryPropertyXml->addRecord(choice.first, choice.second, QStringLiteral("false")))
             bStored = false;
     }
     if (!gCategoryPropertyXml->saveXml())

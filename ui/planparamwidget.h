@@ -15,8 +15,8 @@ public:
     explicit planParamWidget(QWidget *parent = nullptr);
 
     void load();
-    // Stores the choice when it differs from what was loaded. False when the category
-    // property file has no record for a changed attribute or cannot be written.
+    // Stores the choice when it differs from what was loaded, adding the record of an
+    // attribute the file lacks. False when the file cannot take the choice or be written.
     bool save();
 
     QButtonGroup *poseGroup() const { return m_pPoseGroup; }

@@ -82,6 +82,8 @@ private slots:
     void featurePageCopiesTheCategories();
     void missingRecordIsCreatedForAChoice_data();
     void missingRecordIsCreatedForAChoice();
+    void choiceThatCannotBeStoredIsReported_data();
+    void choiceThatCannotBeStoredIsReported();
     void storedFlagWithoutButtonChecksNothing();
 
 private:
@@ -454,6 +456,29 @@ void tst_paramdlg::missingRecordIsCreatedForAChoice()
     QCOMPARE(checkedId(reopened.filterPage()->poseGroup()), 2);
     QCOMPARE(checkedId(reopened.filterPage()->truncatedGroup()), 1);
     QCOMPARE(checkedId(reopened.filterPage()->difficultGroup()), 0);
+}
+
+void tst_paramdlg::choiceThatCannotBeStoredIsReported_data()
+{
+    QTest::addColumn<QByteArray>("properties");
+    QTest::newRow("unreadable file") << QByteArray("<system><property name=\"pose\" value=\"Left\"></system>");
+    QTest::newRow("other root") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config/>\n");
+}
+
+void tst_paramdlg::choiceThatCannotBeStoredIsReported()
+{
+    QFETCH(QByteArray, properties);
+    QVERIFY(m_pSandbox->writeFile(QString::fromLatin1(kPropertyFile), properties));
+    resetStoresForTest();
+    paramDlg dialog;
+    dialog.fillPages();
+    QTest::mouseClick(dialog.filterPage()->poseGroup()->button(2), Qt::LeftButton);
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.at(0).kind, modalSeam::MessageKind::Message);
+    QCOMPARE(m_messages.at(0).strText, QStringLiteral("参数设置失败"));
+    // The file the store could not take the choice into is left as it was.
+    QCOMPARE(m_pSandbox->readFile(QString::fromLatin1(kPropertyFile)), properties);
 }
 
 void tst_paramdlg::storedFlagWithoutButtonChecksNothing()
