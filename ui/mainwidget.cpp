@@ -263,6 +263,10 @@ void mainWidget::onBiaoJiClick()
     }
     if (gInitData->bErrorMarked)
         return;
+    // Clicking the tab already shown reloads the annotation list: it must hold the canvas's
+    // menu edits first, or they would be undone.
+    if (!gInitData->bRawView)
+        gPictureRead->storeAnnotationBoxes();
     gInitData->bRawView = false;
     gInitData->bEditMode = true;
     m_pView->view()->applyMode();
@@ -281,6 +285,10 @@ void mainWidget::onYuanTuClick()
         m_pTitle->biaoJiTabButton()->setChecked(true);
         return;
     }
+    // The labelled boxes leave the canvas; the tab "标记图" brings them back from the
+    // annotation list, which is made to hold the menu edits (deletes, renames, attributes).
+    if (!gInitData->bRawView)
+        gPictureRead->storeAnnotationBoxes();
     gInitData->bRawView = true;
     gInitData->bEditMode = false;
     m_pView->view()->applyMode();
