@@ -272,6 +272,7 @@ void mainWidget::onBiaoJiClick()
     m_pView->view()->applyMode();
     scene()->clearSceneObject();
     gPictureRead->loadAnnotationBoxes(false);
+    gRedoUndoOperation->restoreHeldHistory();
 }
 
 void mainWidget::onYuanTuClick()
@@ -287,8 +288,10 @@ void mainWidget::onYuanTuClick()
     }
     // The labelled boxes leave the canvas; the tab "标记图" brings them back from the
     // annotation list, which is made to hold the menu edits (deletes, renames, attributes).
-    if (!gInitData->bRawView)
+    if (!gInitData->bRawView) {
         gPictureRead->storeAnnotationBoxes();
+        gRedoUndoOperation->holdHistory();
+    }
     gInitData->bRawView = true;
     gInitData->bEditMode = false;
     m_pView->view()->applyMode();

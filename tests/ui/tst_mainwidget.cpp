@@ -544,6 +544,34 @@ private slots:
         QCOMPARE(boxesShown(), edited);
     }
 
+    // Menu commands in the raw view act on the raw boxes; their snapshots must not be undone
+    // or redone into the labelled view.
+    void rawViewEditsStayOutOfTheHistory()
+    {
+        makeWindow();
+        browse();
+        chooseRow(1);
+        drag(QPoint(50, 50), QPoint(120, 140));
+        QCOMPARE(scene()->boxWidgets().size(), 3);
+
+        QTest::mouseClick(title()->yuanTuTabButton(), Qt::LeftButton);
+        QCOMPARE(scene()->boxWidgets().size(), 2);
+        const rectWidget *raw = scene()->boxWidgets().first();
+        const QPoint rawCentre =
+            view()->mapFromScene(QPointF((raw->left + raw->right) / 2, (raw->top + raw->bottom) / 2));
+        QVERIFY(rightClick(rawCentre, [](QMenu *menu) { QVERIFY(trigger(menu, {QStringLiteral("删除所有")})); }));
+        QCOMPARE(scene()->boxWidgets().size(), 0);
+
+        QTest::mouseClick(title()->biaoJiTabButton(), Qt::LeftButton);
+        QCOMPARE(scene()->boxWidgets().size(), 3);
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(scene()->boxWidgets().size(), 2);
+        sendKey(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(scene()->boxWidgets().size(), 3);
+        sendKey(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(scene()->boxWidgets().size(), 3);
+    }
+
     void chartletAndRemoveMoveTheFiles()
     {
         makeWindow();
