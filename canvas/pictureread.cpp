@@ -3,6 +3,7 @@
 #include "annotation/initsignpicturexml.h"
 #include "annotation/scenegeometry.h"
 #include "canvas/myscene.h"
+#include "canvas/rectwidget.h"
 #include "config/initfeaturepropertyxml.h"
 #include "core/commonfunc.h"
 #include "core/initdata.h"
@@ -57,5 +58,17 @@ void pictureRead::createDestRectByXml2()
     for (const ObjectInfo *pInfo : qAsConst(gSignPictureXml->destInfo.objects)) {
         setCurrentBoxFromAnnotation(*pInfo, true);
         m_pScene->addDetachedBox();
+    }
+}
+
+void pictureRead::storeAnnotationBoxes()
+{
+    if (!gSignPictureXml)
+        return;
+    gSignPictureXml->clearDestObject();
+    for (const rectWidget *pBox : m_pScene->boxWidgets()) {
+        // Detached boxes belong to batch work, not to the canvas the operator edits.
+        if (pBox->graphicsProxyWidget())
+            gSignPictureXml->addDestObject(toObjectInfo(*pBox));
     }
 }

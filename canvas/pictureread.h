@@ -23,6 +23,10 @@ public:
     // Like loadAnnotationBoxes(true), but the boxes only join the box-widget list (no
     // wrapper, never shown): for work on the box list without a visible canvas.
     void createDestRectByXml2();
+    // The inverse of loadAnnotationBoxes: the annotation list becomes the boxes on the canvas.
+    // Menu commands change only the canvas; the list is brought up to date before the canvas
+    // is refilled from it, so that leaving the labelled view loses no edit.
+    void storeAnnotationBoxes();
 
 private:
     // Copies a record of the annotation list (scene units) into the current-box record.

@@ -26,9 +26,32 @@ void redoUndoOperation::push()
 
 void redoUndoOperation::reset()
 {
+    m_bHeld = false;
+    m_heldRedoList.clear();
+    m_heldUndoList.clear();
     m_redoList.clear();
     m_undoList.clear();
     push();
+}
+
+void redoUndoOperation::holdHistory()
+{
+    if (m_bHeld)
+        return;
+    m_bHeld = true;
+    m_heldRedoList = m_redoList;
+    m_heldUndoList = m_undoList;
+}
+
+void redoUndoOperation::restoreHeldHistory()
+{
+    if (!m_bHeld)
+        return;
+    m_bHeld = false;
+    m_redoList = std::move(m_heldRedoList);
+    m_undoList = std::move(m_heldUndoList);
+    m_heldRedoList.clear();
+    m_heldUndoList.clear();
 }
 
 void redoUndoOperation::undo()

@@ -25,6 +25,13 @@ public:
     void undo();
     void redo();
 
+    // The raw view shows other boxes than the labelled view whose edits this history records;
+    // its menu commands still push snapshots, which must never be undone or redone into the
+    // labelled view. holdHistory() keeps the history aside when the raw view opens,
+    // restoreHeldHistory() brings it back when the labelled view returns; reset() drops it.
+    void holdHistory();
+    void restoreHeldHistory();
+
     int undoCount() const { return m_undoList.size(); }
     int redoCount() const { return m_redoList.size(); }
     const QList<Snapshot> &undoList() const { return m_undoList; }
@@ -36,6 +43,9 @@ private:
 
     QList<Snapshot> m_redoList;
     QList<Snapshot> m_undoList;
+    bool m_bHeld = false;
+    QList<Snapshot> m_heldRedoList;
+    QList<Snapshot> m_heldUndoList;
     myScene *m_pScene;
 };
 

@@ -263,11 +263,16 @@ void mainWidget::onBiaoJiClick()
     }
     if (gInitData->bErrorMarked)
         return;
+    // Clicking the tab already shown reloads the annotation list: it must hold the canvas's
+    // menu edits first, or they would be undone.
+    if (!gInitData->bRawView)
+        gPictureRead->storeAnnotationBoxes();
     gInitData->bRawView = false;
     gInitData->bEditMode = true;
     m_pView->view()->applyMode();
     scene()->clearSceneObject();
     gPictureRead->loadAnnotationBoxes(false);
+    gRedoUndoOperation->restoreHeldHistory();
 }
 
 void mainWidget::onYuanTuClick()
@@ -280,6 +285,12 @@ void mainWidget::onYuanTuClick()
     if (gInitData->bErrorMarked) {
         m_pTitle->biaoJiTabButton()->setChecked(true);
         return;
+    }
+    // The labelled boxes leave the canvas; the tab "标记图" brings them back from the
+    // annotation list, which is made to hold the menu edits (deletes, renames, attributes).
+    if (!gInitData->bRawView) {
+        gPictureRead->storeAnnotationBoxes();
+        gRedoUndoOperation->holdHistory();
     }
     gInitData->bRawView = true;
     gInitData->bEditMode = false;

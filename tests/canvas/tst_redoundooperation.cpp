@@ -17,6 +17,8 @@ private slots:
     void undoRestoresCategoryAndShowsHiddenBoxes();
     void nothingToUndoOrRedo();
     void snapshotRecordsEveryField();
+    void heldHistoryComesBackWhole_data();
+    void heldHistoryComesBackWhole();
 };
 
 namespace {
@@ -218,3 +220,41 @@ void tst_redoundooperation::snapshotRecordsEveryField()
 
 QTEST_MAIN(tst_redoundooperation)
 #include "tst_redoundooperation.moc"
+
+void tst_redoundooperation::heldHistoryComesBackWhole_data()
+{
+    QTest::addColumn<bool>("resetWhileHeld");
+    QTest::newRow("restored") << false;
+    QTest::newRow("reset drops the held history") << true;
+}
+
+void tst_redoundooperation::heldHistoryComesBackWhole()
+{
+    QFETCH(bool, resetWhileHeld);
+    CanvasFixture f;
+    f.drag(QPoint(10, 10), QPoint(60, 60));
+    f.drag(QPoint(100, 100), QPoint(160, 160));
+    gRedoUndoOperation->undo();
+    QCOMPARE(gRedoUndoOperation->undoCount(), 2);
+    QCOMPARE(gRedoUndoOperation->redoCount(), 1);
+
+    gRedoUndoOperation->holdHistory();
+    gRedoUndoOperation->holdHistory();
+    f.drag(QPoint(300, 300), QPoint(360, 360));
+    gRedoUndoOperation->push();
+    QCOMPARE(gRedoUndoOperation->redoCount(), 0);
+    if (resetWhileHeld)
+        gRedoUndoOperation->reset();
+    gRedoUndoOperation->restoreHeldHistory();
+    if (resetWhileHeld) {
+        QCOMPARE(gRedoUndoOperation->undoCount(), 1);
+        QCOMPARE(gRedoUndoOperation->redoCount(), 0);
+        return;
+    }
+    QCOMPARE(gRedoUndoOperation->undoCount(), 2);
+    QCOMPARE(gRedoUndoOperation->redoCount(), 1);
+    QCOMPARE(gRedoUndoOperation->undoList().last().size(), 1);
+    // A second restore without a hold changes nothing.
+    gRedoUndoOperation->restoreHeldHistory();
+    QCOMPARE(gRedoUndoOperation->undoCount(), 2);
+}

@@ -485,6 +485,93 @@ private slots:
         QCOMPARE(scene()->boxWidgets().size(), 2);
     }
 
+    // Menu commands change only the canvas; a tab that reloads the labelled boxes must bring
+    // back the edited boxes, not those of the annotation list as it was loaded.
+    void menuEditsSurviveTheTabs_data()
+    {
+        QTest::addColumn<QStringList>("menuPath");
+        QTest::addColumn<QStringList>("edited");
+        QTest::addColumn<bool>("viaRawTab");
+        const QStringList deleted{QStringLiteral("行人/Unspecified")};
+        const QStringList renamed{QStringLiteral("行人/Unspecified"), QStringLiteral("公交车/Unspecified")};
+        const QStringList posed{QStringLiteral("行人/Unspecified"), QStringLiteral("汽车/Left")};
+        QTest::newRow("delete, raw tab and back") << QStringList{QStringLiteral("删除")} << deleted << true;
+        QTest::newRow("rename, raw tab and back")
+            << QStringList{QStringLiteral("修正单个标签"), QStringLiteral("公交车")} << renamed << true;
+        QTest::newRow("pose, raw tab and back")
+            << QStringList{QStringLiteral("Unspecified 修正姿态"), QStringLiteral("左")} << posed << true;
+        QTest::newRow("delete, labelled tab clicked again") << QStringList{QStringLiteral("删除")} << deleted << false;
+        QTest::newRow("rename, labelled tab clicked again")
+            << QStringList{QStringLiteral("修正多个标签"), QStringLiteral("公交车")} << renamed << false;
+    }
+
+    void menuEditsSurviveTheTabs()
+    {
+        QFETCH(QStringList, menuPath);
+        QFETCH(QStringList, edited);
+        QFETCH(bool, viaRawTab);
+        makeWindow();
+        browse();
+        chooseRow(1);
+        auto boxesShown = [this]() {
+            QStringList shown;
+            for (const rectWidget *box : scene()->boxWidgets())
+                shown << box->category() + QLatin1Char('/') + box->pose;
+            return shown;
+        };
+        const QStringList loaded{QStringLiteral("行人/Unspecified"), QStringLiteral("汽车/Unspecified")};
+        QCOMPARE(boxesShown(), loaded);
+
+        const rectWidget *car = scene()->boxWidgets().at(1);
+        const QPoint carCentre =
+            view()->mapFromScene(QPointF((car->left + car->right) / 2, (car->top + car->bottom) / 2));
+        QVERIFY(rightClick(carCentre, [menuPath](QMenu *menu) { QVERIFY(trigger(menu, menuPath)); }));
+        QCOMPARE(boxesShown(), edited);
+
+        if (viaRawTab) {
+            QTest::mouseClick(title()->yuanTuTabButton(), Qt::LeftButton);
+            QCOMPARE(title()->tabGroup()->checkedId(), 1);
+        }
+        QTest::mouseClick(title()->biaoJiTabButton(), Qt::LeftButton);
+        QCOMPARE(title()->tabGroup()->checkedId(), 0);
+        QCOMPARE(boxesShown(), edited);
+        QCOMPARE(gSignPictureXml->destObjectCount(), edited.size());
+
+        // The history still ends with the canvas: one undo step goes back to the file's boxes.
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(boxesShown(), loaded);
+        sendKey(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(boxesShown(), edited);
+    }
+
+    // Menu commands in the raw view act on the raw boxes; their snapshots must not be undone
+    // or redone into the labelled view.
+    void rawViewEditsStayOutOfTheHistory()
+    {
+        makeWindow();
+        browse();
+        chooseRow(1);
+        drag(QPoint(50, 50), QPoint(120, 140));
+        QCOMPARE(scene()->boxWidgets().size(), 3);
+
+        QTest::mouseClick(title()->yuanTuTabButton(), Qt::LeftButton);
+        QCOMPARE(scene()->boxWidgets().size(), 2);
+        const rectWidget *raw = scene()->boxWidgets().first();
+        const QPoint rawCentre =
+            view()->mapFromScene(QPointF((raw->left + raw->right) / 2, (raw->top + raw->bottom) / 2));
+        QVERIFY(rightClick(rawCentre, [](QMenu *menu) { QVERIFY(trigger(menu, {QStringLiteral("删除所有")})); }));
+        QCOMPARE(scene()->boxWidgets().size(), 0);
+
+        QTest::mouseClick(title()->biaoJiTabButton(), Qt::LeftButton);
+        QCOMPARE(scene()->boxWidgets().size(), 3);
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(scene()->boxWidgets().size(), 2);
+        sendKey(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(scene()->boxWidgets().size(), 3);
+        sendKey(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(scene()->boxWidgets().size(), 3);
+    }
+
     void chartletAndRemoveMoveTheFiles()
     {
         makeWindow();
