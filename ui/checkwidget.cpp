@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMetaMethod>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -24,6 +23,7 @@
 #include "ui/modalseam.h"
 #include "ui/pictureunitwidget.h"
 #include "ui/thumbnailloader.h"
+#include "ui/titledragfilter.h"
 #include "ui/widgetfactory.h"
 
 namespace {
@@ -57,6 +57,7 @@ checkWidget::checkWidget(QWidget *parent)
     pTitleLayout->addWidget(m_pCloseBtn);
     pTitleLayout->addSpacerItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
     connect(m_pCloseBtn, &QPushButton::clicked, this, &QDialog::close);
+    new titleDragFilter(this, m_pTitleLabel);
 
     auto *pPathRow = new QWidget(this);
     pPathRow->setFixedHeight(40);
@@ -367,30 +368,4 @@ void checkWidget::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     widgetFactory::paintStyleBackground(this);
-}
-
-void checkWidget::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_bDragging = true;
-        m_iDragX = event->pos().x();
-        m_iDragY = event->pos().y();
-    }
-    QDialog::mousePressEvent(event);
-}
-
-void checkWidget::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_bDragging && event->buttons() != Qt::NoButton && event->pos().y() < m_pTitleLabel->height() + 1) {
-        move(event->globalPos() - QPoint(m_iDragX, m_iDragY));
-        event->accept();
-        return;
-    }
-    QDialog::mouseMoveEvent(event);
-}
-
-void checkWidget::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_bDragging = false;
-    QDialog::mouseReleaseEvent(event);
 }

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTableWidget>
@@ -16,6 +15,7 @@
 #include "core/commonfunc.h"
 #include "ui/commonwidgetfunc.h"
 #include "ui/modalseam.h"
+#include "ui/titledragfilter.h"
 #include "ui/widgetfactory.h"
 
 namespace {
@@ -49,6 +49,7 @@ xmlPosProcessWidget::xmlPosProcessWidget(QWidget *parent)
     pTitleLayout->addWidget(m_pCloseBtn);
     pTitleLayout->addSpacerItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
     connect(m_pCloseBtn, &QPushButton::clicked, this, &QDialog::close);
+    new titleDragFilter(this, m_pTitleLabel);
 
     auto *pPathRow = new QWidget(this);
     pPathRow->setFixedHeight(40);
@@ -200,30 +201,4 @@ void xmlPosProcessWidget::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     widgetFactory::paintStyleBackground(this);
-}
-
-void xmlPosProcessWidget::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_bDragging = true;
-        m_iDragX = event->pos().x();
-        m_iDragY = event->pos().y();
-    }
-    QDialog::mousePressEvent(event);
-}
-
-void xmlPosProcessWidget::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_bDragging && event->buttons() != Qt::NoButton && event->pos().y() < m_pTitleLabel->height() + 1) {
-        move(event->globalPos() - QPoint(m_iDragX, m_iDragY));
-        event->accept();
-        return;
-    }
-    QDialog::mouseMoveEvent(event);
-}
-
-void xmlPosProcessWidget::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_bDragging = false;
-    QDialog::mouseReleaseEvent(event);
 }
