@@ -5,7 +5,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPushButton>
@@ -25,6 +24,7 @@
 #include "ui/thumbnailloader.h"
 #include "ui/titledragfilter.h"
 #include "ui/widgetfactory.h"
+#include "ui/windowtitlebar.h"
 
 namespace {
 const int kRowHeight = 150;
@@ -40,22 +40,9 @@ checkWidget::checkWidget(QWidget *parent)
     auto *pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(2, 0, 2, 2);
 
-    auto *pTitleBar = new QWidget(this);
-    pTitleBar->setFixedHeight(40);
-    pTitleBar->setStyleSheet(QStringLiteral("background-color:#233F5E;"));
-    auto *pTitleLayout = new QHBoxLayout(pTitleBar);
-    auto *pLogo = new QLabel(pTitleBar);
-    pLogo->setObjectName(QStringLiteral("appLogo"));
-    pLogo->setFixedSize(26, 25);
-    m_pTitleLabel = widgetFactory::makeTitleLabel(QStringLiteral("裁剪后图片检查"), pTitleBar);
-    m_pCloseBtn = widgetFactory::makeCloseButton(pTitleBar);
-    pTitleLayout->addSpacerItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    pTitleLayout->addWidget(pLogo);
-    pTitleLayout->addSpacerItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    pTitleLayout->addWidget(m_pTitleLabel);
-    pTitleLayout->addStretch();
-    pTitleLayout->addWidget(m_pCloseBtn);
-    pTitleLayout->addSpacerItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    auto *pTitleBar = new windowTitleBar(QStringLiteral("裁剪后图片检查"), 40, this);
+    m_pTitleLabel = pTitleBar->titleLabel();
+    m_pCloseBtn = pTitleBar->closeButton();
     connect(m_pCloseBtn, &QPushButton::clicked, this, &QDialog::close);
     new titleDragFilter(this, m_pTitleLabel);
 
@@ -84,17 +71,7 @@ checkWidget::checkWidget(QWidget *parent)
 
     m_pTable = commonWidgetFunc::makeTable(m_iRows, m_iColumns, kRowHeight, false, false, this, false);
     m_pTable->setObjectName(QStringLiteral("checkWidgetTable"));
-    m_pTable->horizontalHeader()->setVisible(false);
-    m_pTable->verticalHeader()->setVisible(false);
-    m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_pTable->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    m_pTable->setShowGrid(false);
-    m_pTable->setFrameShape(QFrame::NoFrame);
-    m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pTable->setFocusPolicy(Qt::NoFocus);
     m_pTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_pTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     pLayout->addWidget(pTitleBar);
     pLayout->addWidget(pPathRow);
