@@ -19,10 +19,7 @@ AboutMessageBox::AboutMessageBox(QWidget *pParent)
     m_pTitleLabel->setMinimumHeight(36);
     pTitleRow->addWidget(m_pTitleLabel);
     pTitleRow->addStretch();
-    m_pCloseButton = new QPushButton(this);
-    m_pCloseButton->setObjectName(QStringLiteral("infoMessageCloseBtn"));
-    m_pCloseButton->setFixedSize(16, 16);
-    m_pCloseButton->setCursor(Qt::PointingHandCursor);
+    m_pCloseButton = makeCloseButton(this);
     pTitleRow->addWidget(m_pCloseButton);
     pTitleRow->addSpacing(8);
     pLayout->addLayout(pTitleRow, 1);

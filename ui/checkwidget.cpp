@@ -5,10 +5,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMetaMethod>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -24,7 +22,9 @@
 #include "ui/modalseam.h"
 #include "ui/pictureunitwidget.h"
 #include "ui/thumbnailloader.h"
+#include "ui/titledragfilter.h"
 #include "ui/widgetfactory.h"
+#include "ui/windowtitlebar.h"
 
 namespace {
 const int kRowHeight = 150;
@@ -40,23 +40,11 @@ checkWidget::checkWidget(QWidget *parent)
     auto *pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(2, 0, 2, 2);
 
-    auto *pTitleBar = new QWidget(this);
-    pTitleBar->setFixedHeight(40);
-    pTitleBar->setStyleSheet(QStringLiteral("background-color:#233F5E;"));
-    auto *pTitleLayout = new QHBoxLayout(pTitleBar);
-    auto *pLogo = new QLabel(pTitleBar);
-    pLogo->setObjectName(QStringLiteral("appLogo"));
-    pLogo->setFixedSize(26, 25);
-    m_pTitleLabel = widgetFactory::makeTitleLabel(QStringLiteral("裁剪后图片检查"), pTitleBar);
-    m_pCloseBtn = widgetFactory::makeCloseButton(pTitleBar);
-    pTitleLayout->addSpacerItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    pTitleLayout->addWidget(pLogo);
-    pTitleLayout->addSpacerItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    pTitleLayout->addWidget(m_pTitleLabel);
-    pTitleLayout->addStretch();
-    pTitleLayout->addWidget(m_pCloseBtn);
-    pTitleLayout->addSpacerItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    auto *pTitleBar = new windowTitleBar(QStringLiteral("裁剪后图片检查"), 40, this);
+    m_pTitleLabel = pTitleBar->titleLabel();
+    m_pCloseBtn = pTitleBar->closeButton();
     connect(m_pCloseBtn, &QPushButton::clicked, this, &QDialog::close);
+    new titleDragFilter(this, m_pTitleLabel);
 
     auto *pPathRow = new QWidget(this);
     pPathRow->setFixedHeight(40);
@@ -83,17 +71,7 @@ checkWidget::checkWidget(QWidget *parent)
 
     m_pTable = commonWidgetFunc::makeTable(m_iRows, m_iColumns, kRowHeight, false, false, this, false);
     m_pTable->setObjectName(QStringLiteral("checkWidgetTable"));
-    m_pTable->horizontalHeader()->setVisible(false);
-    m_pTable->verticalHeader()->setVisible(false);
-    m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_pTable->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    m_pTable->setShowGrid(false);
-    m_pTable->setFrameShape(QFrame::NoFrame);
-    m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pTable->setFocusPolicy(Qt::NoFocus);
     m_pTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_pTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     pLayout->addWidget(pTitleBar);
     pLayout->addWidget(pPathRow);
@@ -367,30 +345,4 @@ void checkWidget::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     widgetFactory::paintStyleBackground(this);
-}
-
-void checkWidget::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_bDragging = true;
-        m_iDragX = event->pos().x();
-        m_iDragY = event->pos().y();
-    }
-    QDialog::mousePressEvent(event);
-}
-
-void checkWidget::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_bDragging && event->buttons() != Qt::NoButton && event->pos().y() < m_pTitleLabel->height() + 1) {
-        move(event->globalPos() - QPoint(m_iDragX, m_iDragY));
-        event->accept();
-        return;
-    }
-    QDialog::mouseMoveEvent(event);
-}
-
-void checkWidget::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_bDragging = false;
-    QDialog::mouseReleaseEvent(event);
 }

@@ -67,9 +67,6 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     // Ignored while the folder search runs, as the buttons are.
@@ -97,9 +94,6 @@ private:
     int m_iCellCount = 0;
     int m_iRows = 5;
     const int m_iColumns = 8;
-    int m_iDragX = 0;
-    int m_iDragY = 0;
-    bool m_bDragging = false;
     QLabel *m_pTitleLabel;
 
     // The cells of the current folder: names, folder and ticks in cell order; the crops

@@ -1,12 +1,12 @@
 #include "ui/havetitlemovewidget.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/aboutbackwidget.h"
 #include "ui/havetitlemovewidgettitle.h"
+#include "ui/titledragfilter.h"
 #include "ui/widgetfactory.h"
 
 haveTitleMoveWidget::haveTitleMoveWidget(QWidget *pContent, bool bCloseBackdrop, QWidget *pParent)
@@ -30,6 +30,7 @@ haveTitleMoveWidget::haveTitleMoveWidget(QWidget *pContent, bool bCloseBackdrop,
     m_pBackWidget->show();
 
     connect(m_pTitle->closeButton(), &QPushButton::clicked, this, &haveTitleMoveWidget::onCloseButton);
+    new titleDragFilter(this, m_pTitle);
 }
 
 haveTitleMoveWidget::~haveTitleMoveWidget()
@@ -48,37 +49,6 @@ void haveTitleMoveWidget::onCloseButton()
     if (m_bCloseBackdrop && m_pBackWidget)
         m_pBackWidget->close();
     close();
-}
-
-void haveTitleMoveWidget::mousePressEvent(QMouseEvent *pEvent)
-{
-    if (pEvent->button() == Qt::LeftButton) {
-        m_bDragging = true;
-        const QPoint offset = pEvent->globalPos() - pos();
-        m_iDragX = offset.x();
-        m_iDragY = offset.y();
-        pEvent->accept();
-        return;
-    }
-    QDialog::mousePressEvent(pEvent);
-}
-
-void haveTitleMoveWidget::mouseMoveEvent(QMouseEvent *pEvent)
-{
-    // Only a move over the title bar drags, so a press on the content cannot drag the window
-    // by its lower part.
-    if (m_bDragging && pEvent->buttons() != Qt::NoButton && pEvent->pos().y() < m_pTitle->height() + 1) {
-        move(pEvent->globalPos() - QPoint(m_iDragX, m_iDragY));
-        pEvent->accept();
-        return;
-    }
-    QDialog::mouseMoveEvent(pEvent);
-}
-
-void haveTitleMoveWidget::mouseReleaseEvent(QMouseEvent *pEvent)
-{
-    m_bDragging = false;
-    QDialog::mouseReleaseEvent(pEvent);
 }
 
 void haveTitleMoveWidget::paintEvent(QPaintEvent *)

@@ -6,7 +6,6 @@
 
 #include "ui/aboutbackwidget.h"
 
-class QMouseEvent;
 class QPaintEvent;
 class QVBoxLayout;
 class haveTitleMoveWidgetTitle;
@@ -31,15 +30,9 @@ public slots:
     void onCloseButton();
 
 protected:
-    void mousePressEvent(QMouseEvent *pEvent) override;
-    void mouseMoveEvent(QMouseEvent *pEvent) override;
-    void mouseReleaseEvent(QMouseEvent *pEvent) override;
     void paintEvent(QPaintEvent *pEvent) override;
 
 private:
-    int m_iDragX = 0;
-    int m_iDragY = 0;
-    bool m_bDragging = false;
     QVBoxLayout *m_pLayout;
     haveTitleMoveWidgetTitle *m_pTitle;
     QPointer<aboutBackWidget> m_pBackWidget;

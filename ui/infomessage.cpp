@@ -15,18 +15,11 @@ infoMessage::infoMessage(QWidget *pParent)
     pLayout->setContentsMargins((m_iWidth - 332) / 2, 0, (m_iWidth - 332) / 2, 10);
     pLayout->setSpacing(0);
 
-    auto *pTitleStrip = new QWidget(this);
-    pTitleStrip->setFixedSize(332, 40);
-    auto *pTitleLayout = new QHBoxLayout(pTitleStrip);
-    pTitleLayout->setContentsMargins(20, 0, 8, 0);
-    m_pTitleLabel->setText(QStringLiteral(" rozo"));
-    pTitleLayout->addWidget(m_pTitleLabel);
-    pTitleLayout->addStretch();
-    m_pCloseButton = new QPushButton(pTitleStrip);
-    m_pCloseButton->setObjectName(QStringLiteral("infoMessageCloseBtn"));
-    m_pCloseButton->setFixedSize(16, 16);
-    m_pCloseButton->setCursor(Qt::PointingHandCursor);
+    QWidget *pTitleStrip = makeTitleStrip(QStringLiteral(" rozo"));
+    m_pCloseButton = makeCloseButton(pTitleStrip);
+    auto *pTitleLayout = static_cast<QHBoxLayout *>(pTitleStrip->layout());
     pTitleLayout->addWidget(m_pCloseButton);
+    pTitleLayout->addSpacing(8);
     pLayout->addWidget(pTitleStrip);
 
     m_pMessageLabel->setFixedWidth(322);

@@ -1,6 +1,8 @@
 #include "ui/messagedialog.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 #include "ui/widgetfactory.h"
 
@@ -20,6 +22,27 @@ messageDialog::messageDialog(QWidget *pParent)
     m_pMessageLabel->setAlignment(Qt::AlignCenter);
     // Long texts wrap inside the fixed-size box instead of being cut off at its edges.
     m_pMessageLabel->setWordWrap(true);
+}
+
+QWidget *messageDialog::makeTitleStrip(const QString &strTitle)
+{
+    auto *pStrip = new QWidget(this);
+    pStrip->setFixedSize(332, 40);
+    auto *pLayout = new QHBoxLayout(pStrip);
+    pLayout->setContentsMargins(20, 0, 0, 0);
+    m_pTitleLabel->setText(strTitle);
+    pLayout->addWidget(m_pTitleLabel);
+    pLayout->addStretch();
+    return pStrip;
+}
+
+QPushButton *messageDialog::makeCloseButton(QWidget *pParent)
+{
+    auto *pButton = new QPushButton(pParent);
+    pButton->setObjectName(QStringLiteral("infoMessageCloseBtn"));
+    pButton->setFixedSize(16, 16);
+    pButton->setCursor(Qt::PointingHandCursor);
+    return pButton;
 }
 
 void messageDialog::setMessageText(const QString &strText)

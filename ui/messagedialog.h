@@ -5,6 +5,7 @@
 
 class QLabel;
 class QPaintEvent;
+class QPushButton;
 
 // Common part of the program's message dialogs (the notice, the modal message box and the
 // wait dialog): a frameless, modal 342 x 172 box named "infoMessageBox" that the style sheet
@@ -26,6 +27,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *pEvent) override;
+    // The 332 x 40 strip at the top: the title label, showing strTitle, 20 pixels in from the
+    // left, then a stretch; a subclass may append its close button to the strip's layout.
+    QWidget *makeTitleStrip(const QString &strTitle);
+    // The small close button of the message boxes ("infoMessageCloseBtn", 16 x 16).
+    static QPushButton *makeCloseButton(QWidget *pParent);
 
     QLabel *m_pTitleLabel;
     QLabel *m_pMessageLabel;

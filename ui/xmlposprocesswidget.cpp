@@ -2,9 +2,7 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTableWidget>
@@ -16,7 +14,9 @@
 #include "core/commonfunc.h"
 #include "ui/commonwidgetfunc.h"
 #include "ui/modalseam.h"
+#include "ui/titledragfilter.h"
 #include "ui/widgetfactory.h"
+#include "ui/windowtitlebar.h"
 
 namespace {
 // Annotation files read per pass of the event loop while counting boxes.
@@ -32,23 +32,11 @@ xmlPosProcessWidget::xmlPosProcessWidget(QWidget *parent)
 
     auto *pLayout = new QVBoxLayout(this);
 
-    auto *pTitleBar = new QWidget(this);
-    pTitleBar->setFixedHeight(35);
-    pTitleBar->setStyleSheet(QStringLiteral("background-color:#233F5E;"));
-    auto *pTitleLayout = new QHBoxLayout(pTitleBar);
-    auto *pLogo = new QLabel(pTitleBar);
-    pLogo->setObjectName(QStringLiteral("appLogo"));
-    pLogo->setFixedSize(26, 25);
-    m_pTitleLabel = widgetFactory::makeTitleLabel(QStringLiteral("xml后处理"), pTitleBar);
-    m_pCloseBtn = widgetFactory::makeCloseButton(pTitleBar);
-    pTitleLayout->addSpacerItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    pTitleLayout->addWidget(pLogo);
-    pTitleLayout->addSpacerItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    pTitleLayout->addWidget(m_pTitleLabel);
-    pTitleLayout->addStretch();
-    pTitleLayout->addWidget(m_pCloseBtn);
-    pTitleLayout->addSpacerItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    auto *pTitleBar = new windowTitleBar(QStringLiteral("xml后处理"), 35, this);
+    m_pTitleLabel = pTitleBar->titleLabel();
+    m_pCloseBtn = pTitleBar->closeButton();
     connect(m_pCloseBtn, &QPushButton::clicked, this, &QDialog::close);
+    new titleDragFilter(this, m_pTitleLabel);
 
     auto *pPathRow = new QWidget(this);
     pPathRow->setFixedHeight(40);
@@ -92,16 +80,8 @@ xmlPosProcessWidget::xmlPosProcessWidget(QWidget *parent)
     pTableLayout->setContentsMargins(10, 10, 10, 10);
     m_pTable = commonWidgetFunc::makeTable(m_iRows, m_iColumns, 40, false, false, this, false);
     m_pTable->setObjectName(QStringLiteral("checkWidgetTable"));
-    m_pTable->horizontalHeader()->setVisible(false);
-    m_pTable->verticalHeader()->setVisible(false);
-    m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_pTable->setShowGrid(true);
-    m_pTable->setFrameShape(QFrame::NoFrame);
-    m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pTable->setFocusPolicy(Qt::NoFocus);
     m_pTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_pTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pTableLayout->addWidget(m_pTable);
 
     pLayout->addWidget(pTitleBar);
@@ -200,30 +180,4 @@ void xmlPosProcessWidget::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     widgetFactory::paintStyleBackground(this);
-}
-
-void xmlPosProcessWidget::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_bDragging = true;
-        m_iDragX = event->pos().x();
-        m_iDragY = event->pos().y();
-    }
-    QDialog::mousePressEvent(event);
-}
-
-void xmlPosProcessWidget::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_bDragging && event->buttons() != Qt::NoButton && event->pos().y() < m_pTitleLabel->height() + 1) {
-        move(event->globalPos() - QPoint(m_iDragX, m_iDragY));
-        event->accept();
-        return;
-    }
-    QDialog::mouseMoveEvent(event);
-}
-
-void xmlPosProcessWidget::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_bDragging = false;
-    QDialog::mouseReleaseEvent(event);
 }

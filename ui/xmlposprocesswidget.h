@@ -43,9 +43,6 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private slots:
     void scanMore();
@@ -63,9 +60,6 @@ private:
     QLabel *m_pStatusLabel;
     QPushButton *m_pConfirmBtn;
     QList<QFileInfo> m_files;
-    int m_iDragX = 0;
-    int m_iDragY = 0;
-    bool m_bDragging = false;
 
     QPushButton *m_pBrowseBtn;
     QPushButton *m_pCloseBtn;

@@ -28,6 +28,8 @@
 #include "core/appclock.h"
 #include "core/initdata.h"
 #include "core/stores.h"
+#include "tests/support/configfixture.h"
+#include "tests/support/seamrecorder.h"
 #include "tests/support/testsandbox.h"
 #include "ui/checkwidget.h"
 #include "ui/filewidget.h"
@@ -55,24 +57,10 @@ struct Box
 
 QByteArray vocXml(const QString &strName, const QList<Box> &boxes)
 {
-    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<annotation>\n"
-                                  "    <filename>%1</filename>\n    <size>\n        <width>%2</width>\n"
-                                  "        <height>%3</height>\n        <depth>3</depth>\n    </size>\n")
-                       .arg(strName)
-                       .arg(kPicWidth)
-                       .arg(kPicHeight);
+    QByteArray objects;
     for (const Box &box : boxes)
-        text += QStringLiteral("    <object>\n        <name>%1</name>\n        <pose>Unspecified</pose>\n"
-                               "        <truncated>0</truncated>\n        <difficult>0</difficult>\n"
-                               "        <occluded>0</occluded>\n        <bndbox>\n            <xmin>%2</xmin>\n"
-                               "            <ymin>%3</ymin>\n            <xmax>%4</xmax>\n            <ymax>%5</ymax>\n"
-                               "        </bndbox>\n    </object>\n")
-                    .arg(QLatin1String(box.tag))
-                    .arg(box.xmin)
-                    .arg(box.ymin)
-                    .arg(box.xmax)
-                    .arg(box.ymax);
-    return (text + QStringLiteral("</annotation>\n")).toUtf8();
+        objects += ConfigFixture::objectText(QLatin1String(box.tag), box.xmin, box.ymin, box.xmax, box.ymax);
+    return ConfigFixture::annotationText(strName, kPicWidth, kPicHeight, objects);
 }
 
 // Every file below strRoot: relative path -> content.
@@ -192,9 +180,7 @@ class tst_batchcommands : public QObject
 private:
     std::unique_ptr<TestSandbox> m_pSandbox;
     std::unique_ptr<mainWidget> m_pWindow;
-    QStringList m_notices;
-    QStringList m_messages;
-    QString m_strChosen;
+    std::unique_ptr<SeamRecorder> m_pSeam;
 
     void makeWindow(const QByteArray &mergeXml = QByteArray())
     {
@@ -220,12 +206,15 @@ private:
     {
         return m_pSandbox->filePath(QStringLiteral("results/") + today() + QLatin1Char('/') + strKind);
     }
+    // The texts of the notices, and of every other message, shown so far.
+    QStringList notices() const { return m_pSeam->texts(modalSeam::MessageKind::Notice); }
+    QStringList messages() const { return m_pSeam->texts(modalSeam::MessageKind::Notice, true); }
     fileWidget *list() const { return m_pWindow->pictureList(); }
     mainTitle *title() const { return m_pWindow->titleBar(); }
 
     void browse(const QString &strFolder)
     {
-        m_strChosen = strFolder;
+        m_pSeam->strFolder = strFolder;
         QTest::mouseClick(list()->browseButton(), Qt::LeftButton);
     }
 
@@ -278,20 +267,13 @@ private slots:
 
     void init()
     {
-        m_notices.clear();
-        m_messages.clear();
-        modalSeam::instance().reset();
-        modalSeam::instance().messageHook = [this](modalSeam::MessageKind kind, const QString &strText) {
-            (kind == modalSeam::MessageKind::Notice ? m_notices : m_messages).append(strText);
-            return true;
-        };
-        modalSeam::instance().folderHook = [this](QWidget *, const QString &, const QString &) { return m_strChosen; };
+        m_pSeam = std::make_unique<SeamRecorder>();
     }
 
     void cleanup()
     {
         m_pWindow.reset();
-        modalSeam::instance().reset();
+        m_pSeam.reset();
         m_pSandbox.reset();
     }
 
@@ -373,7 +355,7 @@ private slots:
                 QTest::mouseClick(pWindow->confirmButton(), Qt::LeftButton);
             },
             &bWindowSeen);
-        m_strChosen = strRoot;
+        m_pSeam->strFolder = strRoot;
         QTest::mouseClick(title()->xmlPosProcessButton(), Qt::LeftButton);
         m_pWindow->removeEventFilter(&queued);
 
@@ -386,7 +368,7 @@ private slots:
         QCOMPARE(queued.iCount, 1);
         QVERIFY(m_pWindow->viewContainer()->view()->isVisible());
         QTRY_VERIFY(!m_pWindow->waitDialog());
-        QCOMPARE(m_messages, QStringList({strMessage}));
+        QCOMPARE(messages(), QStringList({strMessage}));
 
         const QMap<QString, QByteArray> desk = treeContent(strRoot);
         QVERIFY(desk.contains(QStringLiteral("F1/process/labels/p.xml")));
@@ -429,11 +411,11 @@ private slots:
                 QTest::mouseClick(pWindow->confirmButton(), Qt::LeftButton);
             },
             &bSeen);
-        m_strChosen = strRoot;
+        m_pSeam->strFolder = strRoot;
         QTest::mouseClick(title()->xmlPosProcessButton(), Qt::LeftButton);
         QVERIFY(bSeen);
         QCOMPARE(waitShown.iShown, 1);
-        QCOMPARE(m_messages, QStringList({QStringLiteral("xml后处理成功！")}));
+        QCOMPARE(messages(), QStringList({QStringLiteral("xml后处理成功！")}));
         // Every picture moved the count on, in order, up to the whole tree.
         QVERIFY(recorder.texts.size() >= iPictures - 1);
         int iLast = 0;
@@ -462,13 +444,13 @@ private slots:
                 QTest::mouseClick(pWindow->closeButton(), Qt::LeftButton);
             },
             &bSeen);
-        m_strChosen = strRoot;
+        m_pSeam->strFolder = strRoot;
         QTest::mouseClick(title()->xmlPosProcessButton(), Qt::LeftButton);
         QVERIFY(bSeen);
         QTest::qWait(50);
         QCOMPARE(waitShown.iShown, 0);
         QVERIFY(!m_pWindow->waitDialog());
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(messages().isEmpty());
         QVERIFY(!QFileInfo::exists(strRoot + QStringLiteral("/F1/process")));
         QVERIFY(m_pWindow->viewContainer()->view()->isVisible());
     }
@@ -494,9 +476,9 @@ private slots:
 
         // Nothing listed yet: refused, no worker, no wait dialog.
         QTest::mouseClick(title()->createXmlAllButton(), Qt::LeftButton);
-        QCOMPARE(m_messages, QStringList({QStringLiteral("请先选择标记图片")}));
+        QCOMPARE(messages(), QStringList({QStringLiteral("请先选择标记图片")}));
         QVERIFY(!m_pWindow->waitDialog());
-        m_messages.clear();
+        m_pSeam->messages.clear();
 
         browse(strFolder);
         QCOMPARE(list()->records().size(), 3);
@@ -513,7 +495,7 @@ private slots:
         QCOMPARE(strWaitText, QStringLiteral("标定生成处理中,请稍后......"));
         QCOMPARE(queued.iCount, 1);
         QTRY_VERIFY(!m_pWindow->waitDialog());
-        QCOMPARE(m_messages, QStringList({QStringLiteral("标定批处理成功！")}));
+        QCOMPARE(messages(), QStringList({QStringLiteral("标定批处理成功！")}));
 
         const QStringList filed = filesIn(resultFolder(QStringLiteral("正确")));
         QCOMPARE(filed.size(), 4);
@@ -531,12 +513,12 @@ private slots:
         QCOMPARE(list()->folderText(), strFolder);
 
         // A second run finds nothing to file and only reports.
-        m_messages.clear();
+        m_pSeam->messages.clear();
         const int iJournal = gPictureListXml->pictureList().size();
         QTest::mouseClick(title()->createXmlAllButton(), Qt::LeftButton);
         QCOMPARE(waitShown.iShown, 2);
         QTRY_VERIFY(!m_pWindow->waitDialog());
-        QCOMPARE(m_messages, QStringList({QStringLiteral("标定批处理成功！")}));
+        QCOMPARE(messages(), QStringList({QStringLiteral("标定批处理成功！")}));
         QCOMPARE(filesIn(resultFolder(QStringLiteral("正确"))), filed);
         QCOMPARE(gPictureListXml->pictureList().size(), iJournal);
     }
@@ -574,7 +556,7 @@ private slots:
                 QTest::mouseClick(pWindow->confirmButton(), Qt::LeftButton);
             },
             &bSeen);
-        m_strChosen = strF + QStringLiteral("/crop/person");
+        m_pSeam->strFolder = strF + QStringLiteral("/crop/person");
         QTest::mouseClick(title()->checkButton(), Qt::LeftButton);
         QVERIFY(bSeen);
 
@@ -594,7 +576,7 @@ private slots:
         if (strCommand == QStringLiteral("标定生成")) {
             // An error-marked picture that was never filed is rewritten in place: no copy.
             QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
-            QCOMPARE(m_notices.last(), QStringLiteral("图片标记成功！"));
+            QCOMPARE(notices().last(), QStringLiteral("图片标记成功！"));
             for (const char *pKind : {"新增", "正确", "错标"})
                 QVERIFY(filesIn(resultFolder(QString::fromUtf8(pKind))).isEmpty());
             QString strNewFolder;
@@ -637,7 +619,7 @@ private slots:
         // The title bar builds this button hidden; its click is what the window listens to.
         title()->configButton()->click();
         QVERIFY(bSeen);
-        QCOMPARE(m_notices, QStringList({QStringLiteral("参数设置成功")}));
+        QCOMPARE(notices(), QStringList({QStringLiteral("参数设置成功")}));
 
         // A fresh start reads the file; the reopened dialog shows the choice checked.
         resetStoresForTest();

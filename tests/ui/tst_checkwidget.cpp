@@ -13,18 +13,11 @@
 #include "core/initdata.h"
 #include "core/pictureinfo.h"
 #include "core/stores.h"
+#include "tests/support/seamrecorder.h"
 #include "tests/support/testsandbox.h"
 #include "ui/checkwidget.h"
 #include "ui/modalseam.h"
 #include "ui/pictureunitwidget.h"
-
-namespace {
-struct Message
-{
-    modalSeam::MessageKind kind;
-    QString strText;
-};
-}
 
 // The crop check window on real widgets: the folder choice and its refusals, the grid,
 // ticking, the error records it hands back, thumbnails decoded on a worker at cell size.
@@ -60,8 +53,7 @@ private:
     void tick(checkWidget &window, int iIndex);
 
     std::unique_ptr<TestSandbox> m_pSandbox;
-    QList<Message> m_messages;
-    QString m_strAnswer;
+    std::unique_ptr<SeamRecorder> m_pSeam;
 };
 
 void tst_checkwidget::init()
@@ -69,26 +61,18 @@ void tst_checkwidget::init()
     m_pSandbox = std::make_unique<TestSandbox>();
     QVERIFY(m_pSandbox->isValid());
     resetStoresForTest();
-    m_messages.clear();
-    modalSeam::instance().reset();
-    modalSeam::instance().messageHook = [this](modalSeam::MessageKind kind, const QString &strText) {
-        m_messages.append({kind, strText});
-        return true;
-    };
-    modalSeam::instance().folderHook = [this](QWidget *, const QString &strCaption, const QString &) {
-        return strCaption == QStringLiteral("选择路径") ? m_strAnswer : QStringLiteral("wrong caption");
-    };
+    m_pSeam = std::make_unique<SeamRecorder>(QStringLiteral("选择路径"));
 }
 
 void tst_checkwidget::cleanup()
 {
-    modalSeam::instance().reset();
+    m_pSeam.reset();
     m_pSandbox.reset();
 }
 
 void tst_checkwidget::choose(checkWidget &window, const QString &strFolder, bool bWait)
 {
-    m_strAnswer = strFolder;
+    m_pSeam->strFolder = strFolder;
     if (!window.isVisible()) {
         window.resize(1600, 900);
         window.show();
@@ -197,7 +181,7 @@ void tst_checkwidget::cellsFillRowsOfEight()
             iInLastRow += window.table()->cellWidget(iRows - 1, iColumn) ? 1 : 0;
         QCOMPARE(iInLastRow, iLastRowCells);
     }
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_pSeam->messages.isEmpty());
 }
 
 void tst_checkwidget::confirmWithoutTickSendsEmptyListAndCloses()
@@ -237,9 +221,9 @@ void tst_checkwidget::folderOutsideCropIsRefused()
     QVERIFY(m_pSandbox->writeJpeg(strFolder + QStringLiteral("/p_1.jpg"), 20, 20));
     checkWidget window;
     choose(window, strFolder, false);
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages.at(0).kind, modalSeam::MessageKind::Notice);
-    QCOMPARE(m_messages.at(0).strText, QStringLiteral("请选择xml后处理的crop图片！"));
+    QCOMPARE(m_pSeam->messages.size(), 1);
+    QCOMPARE(m_pSeam->messages.at(0).kind, modalSeam::MessageKind::Notice);
+    QCOMPARE(m_pSeam->messages.at(0).strText, QStringLiteral("请选择xml后处理的crop图片！"));
     QVERIFY(window.pathText().isEmpty());
     QCOMPARE(window.cellCount(), 0);
     QCOMPARE(window.table()->rowCount(), 5);
@@ -256,9 +240,9 @@ void tst_checkwidget::folderWithoutJpgIsRefusedAndTableKept()
     choose(window, strGood);
     tick(window, 1);
     choose(window, strEmpty, false);
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages.at(0).kind, modalSeam::MessageKind::Message);
-    QCOMPARE(m_messages.at(0).strText, QStringLiteral("所选路径下不存在jpg文件，请重新选择！"));
+    QCOMPARE(m_pSeam->messages.size(), 1);
+    QCOMPARE(m_pSeam->messages.at(0).kind, modalSeam::MessageKind::Message);
+    QCOMPARE(m_pSeam->messages.at(0).strText, QStringLiteral("所选路径下不存在jpg文件，请重新选择！"));
     QVERIFY(window.browseButton()->isEnabled());
     QVERIFY(window.confirmButton()->isEnabled());
     QVERIFY(window.statusLabel()->text().isEmpty());
@@ -278,7 +262,7 @@ void tst_checkwidget::cancelledChooserChangesNothing()
 {
     checkWidget window;
     choose(window, QString(), false);
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_pSeam->messages.isEmpty());
     QVERIFY(window.pathText().isEmpty());
     QVERIFY(window.browseButton()->isEnabled());
 }

@@ -9,18 +9,27 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QLayout>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <memory>
+
 #include "tests/support/modaldriver.h"
 #include "ui/aboutbackwidget.h"
 #include "ui/aboutmessagebox.h"
+#include "ui/checkwidget.h"
 #include "ui/havetitlemovewidget.h"
 #include "ui/havetitlemovewidgettitle.h"
 #include "ui/infomessage.h"
 #include "ui/widgetfactory.h"
+#include "ui/xmlposprocesswidget.h"
+
+Q_DECLARE_METATYPE(QMargins)
 
 namespace {
 
@@ -264,6 +273,95 @@ private slots:
         QTest::qWait(50);
         QTest::mouseRelease(pContent, Qt::LeftButton, Qt::NoModifier, QPoint(120, 160));
         QCOMPARE(window.pos(), start);
+    }
+
+    // The crop check and post-processing windows share one look: frameless, named "checkWidget",
+    // a dark title bar with logo, title and close button, a path row and a grid of eight columns.
+    void secondaryWindowLooks_data()
+    {
+        QTest::addColumn<bool>("bCropCheck");
+        QTest::addColumn<QString>("strTitle");
+        QTest::addColumn<int>("iTitleBarHeight");
+        QTest::addColumn<QString>("strPathLabel");
+        QTest::addColumn<QMargins>("pathMargins");
+        QTest::addColumn<int>("iRowHeight");
+        QTest::addColumn<bool>("bGrid");
+        QTest::newRow("crop check") << true << "裁剪后图片检查" << 40 << "裁剪图片文件夹路径: " << QMargins(3, 3, 3, 3)
+                                    << 150 << false;
+        QTest::newRow("post-processing") << false << "xml后处理" << 35 << "xml后处理文件夹路径: "
+                                         << QMargins(0, 10, 0, 0) << 40 << true;
+    }
+
+    void secondaryWindowLooks()
+    {
+        QFETCH(bool, bCropCheck);
+        QFETCH(QString, strTitle);
+        QFETCH(int, iTitleBarHeight);
+        QFETCH(QString, strPathLabel);
+        QFETCH(QMargins, pathMargins);
+        QFETCH(int, iRowHeight);
+        QFETCH(bool, bGrid);
+        std::unique_ptr<QDialog> pWindow;
+        if (bCropCheck)
+            pWindow.reset(new checkWidget);
+        else
+            pWindow.reset(new xmlPosProcessWidget);
+        QCOMPARE(pWindow->objectName(), QStringLiteral("checkWidget"));
+        QCOMPARE(pWindow->windowFlags() & kFramelessFlags, kFramelessFlags);
+
+        auto *pTitle = pWindow->findChild<QLabel *>(QStringLiteral("moveWidgetTitle"));
+        QVERIFY(pTitle);
+        QCOMPARE(pTitle->text(), strTitle);
+        QWidget *pTitleBar = pTitle->parentWidget();
+        QCOMPARE(pTitleBar->minimumHeight(), iTitleBarHeight);
+        QCOMPARE(pTitleBar->maximumHeight(), iTitleBarHeight);
+        QCOMPARE(pTitleBar->styleSheet(), QStringLiteral("background-color:#233F5E;"));
+        auto *pLogo = pTitleBar->findChild<QLabel *>(QStringLiteral("appLogo"));
+        QVERIFY(pLogo);
+        QCOMPARE(pLogo->minimumSize(), QSize(26, 25));
+        auto *pClose = pTitleBar->findChild<QPushButton *>(QStringLiteral("moveWidgetCloseButton"));
+        QVERIFY(pClose);
+        QCOMPARE(pClose->minimumSize(), QSize(13, 13));
+
+        QLabel *pPathLabel = nullptr;
+        for (QLabel *pLabel : pWindow->findChildren<QLabel *>(QStringLiteral("baseInfoText"))) {
+            if (pLabel->text() == strPathLabel)
+                pPathLabel = pLabel;
+        }
+        QVERIFY(pPathLabel);
+        QWidget *pPathRow = pPathLabel->parentWidget();
+        QCOMPARE(pPathRow->maximumHeight(), 40);
+        QCOMPARE(pPathRow->layout()->contentsMargins(), pathMargins);
+        QStringList buttons;
+        for (QPushButton *pButton : pPathRow->findChildren<QPushButton *>(QStringLiteral("baseInfoBtn"))) {
+            QCOMPARE(pButton->minimumSize(), QSize(95, 25));
+            QCOMPARE(pButton->maximumSize(), QSize(95, 25));
+            buttons << pButton->text();
+        }
+        QCOMPARE(buttons, QStringList({QStringLiteral("浏览"), QStringLiteral("确定")}));
+
+        auto *pTable = pWindow->findChild<QTableWidget *>(QStringLiteral("checkWidgetTable"));
+        QVERIFY(pTable);
+        QCOMPARE(pTable->rowCount(), 5);
+        QCOMPARE(pTable->columnCount(), 8);
+        QCOMPARE(pTable->verticalHeader()->defaultSectionSize(), iRowHeight);
+        QCOMPARE(pTable->showGrid(), bGrid);
+        QVERIFY(pTable->horizontalHeader()->isHidden());
+        QVERIFY(pTable->verticalHeader()->isHidden());
+        QCOMPARE(pTable->frameShape(), QFrame::NoFrame);
+        QCOMPARE(pTable->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(pTable->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(pTable->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(pTable->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(pTable->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+
+        if (bCropCheck) {
+            auto *pCheck = static_cast<checkWidget *>(pWindow.get());
+            QCOMPARE(pWindow->layout()->contentsMargins(), QMargins(2, 0, 2, 2));
+            QCOMPARE(pCheck->statusLabel()->objectName(), QStringLiteral("baseInfoText"));
+            QCOMPARE(pCheck->statusLabel()->maximumWidth(), 200);
+            QVERIFY(pCheck->statusLabel()->text().isEmpty());
+        }
     }
 
     void stylesheetBackgrounds()

@@ -10,29 +10,20 @@
 
 #include "annotation/initsignpicturexml.h"
 #include "core/stores.h"
+#include "tests/support/configfixture.h"
+#include "tests/support/seamrecorder.h"
 #include "tests/support/testsandbox.h"
 #include "ui/modalseam.h"
 #include "ui/xmlposprocesswidget.h"
 
 namespace {
-struct Message
-{
-    modalSeam::MessageKind kind;
-    QString strText;
-};
-
 // A VOC annotation file with iBoxes boxes of the tag "car".
 QByteArray annotation(int iBoxes)
 {
-    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<annotation>\n"
-                      "    <filename>p.jpg</filename>\n"
-                      "    <size><width>200</width><height>100</height><depth>3</depth></size>\n";
-    for (int i = 0; i < iBoxes; ++i) {
-        text += "    <object><name>car</name><pose>Unspecified</pose><truncated>0</truncated>"
-                "<difficult>0</difficult><occluded>0</occluded><bndbox><xmin>10</xmin><ymin>10</ymin>"
-                "<xmax>60</xmax><ymax>50</ymax></bndbox></object>\n";
-    }
-    return text + "</annotation>\n";
+    QByteArray objects;
+    for (int i = 0; i < iBoxes; ++i)
+        objects += ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 60, 50);
+    return ConfigFixture::annotationText(QStringLiteral("p.jpg"), 200, 100, objects);
 }
 }
 
@@ -63,8 +54,7 @@ private:
     void choose(xmlPosProcessWidget &window, const QString &strFolder, bool bWait = true);
 
     std::unique_ptr<TestSandbox> m_pSandbox;
-    QList<Message> m_messages;
-    QString m_strAnswer;
+    std::unique_ptr<SeamRecorder> m_pSeam;
 };
 
 void tst_xmlposprocesswidget::init()
@@ -72,26 +62,18 @@ void tst_xmlposprocesswidget::init()
     m_pSandbox = std::make_unique<TestSandbox>();
     QVERIFY(m_pSandbox->isValid());
     resetStoresForTest();
-    m_messages.clear();
-    modalSeam::instance().reset();
-    modalSeam::instance().messageHook = [this](modalSeam::MessageKind kind, const QString &strText) {
-        m_messages.append({kind, strText});
-        return true;
-    };
-    modalSeam::instance().folderHook = [this](QWidget *, const QString &strCaption, const QString &) {
-        return strCaption == QStringLiteral("选择路径") ? m_strAnswer : QStringLiteral("wrong caption");
-    };
+    m_pSeam = std::make_unique<SeamRecorder>(QStringLiteral("选择路径"));
 }
 
 void tst_xmlposprocesswidget::cleanup()
 {
-    modalSeam::instance().reset();
+    m_pSeam.reset();
     m_pSandbox.reset();
 }
 
 void tst_xmlposprocesswidget::choose(xmlPosProcessWidget &window, const QString &strFolder, bool bWait)
 {
-    m_strAnswer = strFolder;
+    m_pSeam->strFolder = strFolder;
     if (!window.isVisible()) {
         window.resize(1400, 800);
         window.show();
@@ -131,7 +113,7 @@ void tst_xmlposprocesswidget::countsFilesAndBoxesOfTree()
     }
     names.sort();
     QCOMPARE(names, QStringList({"p.xml", "q.xml", "r.xml"}));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_pSeam->messages.isEmpty());
 }
 
 void tst_xmlposprocesswidget::filesUnderWorkingFoldersAreNotCounted()
@@ -148,9 +130,9 @@ void tst_xmlposprocesswidget::filesUnderWorkingFoldersAreNotCounted()
     QCOMPARE(window.boxCountText(), QStringLiteral("0"));
     QCOMPARE(window.table()->rowCount(), 0);
     QTest::mouseClick(window.confirmButton(), Qt::LeftButton);
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages.at(0).kind, modalSeam::MessageKind::Message);
-    QCOMPARE(m_messages.at(0).strText, QStringLiteral("选择的路径下没有jpg文件"));
+    QCOMPARE(m_pSeam->messages.size(), 1);
+    QCOMPARE(m_pSeam->messages.at(0).kind, modalSeam::MessageKind::Message);
+    QCOMPARE(m_pSeam->messages.at(0).strText, QStringLiteral("选择的路径下没有jpg文件"));
     QVERIFY(window.isVisible());
     QVERIFY(window.confirmButton()->isVisible());
     QCOMPARE(window.result(), 0);
@@ -161,9 +143,9 @@ void tst_xmlposprocesswidget::confirmWithoutPathIsRefused()
     xmlPosProcessWidget window;
     window.show();
     QTest::mouseClick(window.confirmButton(), Qt::LeftButton);
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages.at(0).kind, modalSeam::MessageKind::Message);
-    QCOMPARE(m_messages.at(0).strText, QStringLiteral("请先选择路径"));
+    QCOMPARE(m_pSeam->messages.size(), 1);
+    QCOMPARE(m_pSeam->messages.at(0).kind, modalSeam::MessageKind::Message);
+    QCOMPARE(m_pSeam->messages.at(0).strText, QStringLiteral("请先选择路径"));
     QVERIFY(window.isVisible());
 }
 
@@ -250,7 +232,7 @@ void tst_xmlposprocesswidget::confirmAcceptsWithStatus()
     QCOMPARE(window.result(), int(QDialog::Accepted));
     QVERIFY(window.confirmButton()->isHidden());
     QCOMPARE(window.statusText(), QStringLiteral("xml后处理正在进行中...... "));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_pSeam->messages.isEmpty());
 }
 
 void tst_xmlposprocesswidget::closeButtonRejects()
