@@ -23,6 +23,7 @@
 #include "canvas/viewwidget.h"
 #include "core/initdata.h"
 #include "core/stores.h"
+#include "tests/support/menudriver.h"
 #include "tests/support/testsandbox.h"
 
 // Feature categories used by the canvas tests: two shown categories with distinct colours,
@@ -136,60 +137,20 @@ struct CanvasFixture : StoreFixture
         qApp->notify(viewport(), &event);
     }
 
-    // A right press at a viewport point. While the menu runs, onMenu receives it (null when
-    // no menu opened); whatever onMenu does, the menu is closed afterwards.
+    // A right press at a viewport point. While the menu runs, onMenu receives it; whatever
+    // onMenu does, the menu is closed afterwards. False when no menu opened.
     bool rightClick(const QPoint &pos, const std::function<void(QMenu *)> &onMenu) const
     {
-        auto bSeen = std::make_shared<bool>(false);
-        auto bDone = std::make_shared<bool>(false);
-        auto iTries = std::make_shared<int>(0);
-        auto *poll = new QTimer;
-        poll->setInterval(5);
-        QObject::connect(poll, &QTimer::timeout, [poll, bSeen, bDone, iTries, onMenu]() {
-            QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu && ++*iTries < 10)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            *bDone = true;
-            if (!menu)
-                return;
-            *bSeen = true;
-            onMenu(menu);
-            if (menu)
-                menu->close();
-        });
-        poll->start();
-        mouse(QEvent::MouseButtonPress, pos, Qt::RightButton, Qt::RightButton);
-        mouse(QEvent::MouseButtonRelease, pos, Qt::RightButton, Qt::NoButton);
-        // Without a menu, let the poll give up so it cannot reach into the next step.
-        if (!QTest::qWaitFor([bDone]() { return *bDone; }, 2000))
-            return false;
-        return *bSeen;
+        return onPopupMenu(
+            [&]() {
+                mouse(QEvent::MouseButtonPress, pos, Qt::RightButton, Qt::RightButton);
+                mouse(QEvent::MouseButtonRelease, pos, Qt::RightButton, Qt::NoButton);
+            },
+            onMenu, 10, 2000);
     }
 
     // Triggers the entry whose text path (submenu title, entry) matches, as a click would.
-    static bool triggerEntry(QMenu *menu, const QStringList &path)
-    {
-        QMenu *current = menu;
-        for (int i = 0; i < path.size(); ++i) {
-            QAction *found = nullptr;
-            for (QAction *action : current->actions()) {
-                if (action->text() == path.at(i))
-                    found = action;
-            }
-            if (!found)
-                return false;
-            if (i + 1 == path.size()) {
-                found->trigger();
-                return true;
-            }
-            if (!found->menu())
-                return false;
-            current = found->menu();
-        }
-        return false;
-    }
+    static bool triggerEntry(QMenu *menu, const QStringList &path) { return triggerMenuPath(menu, path); }
 
     std::unique_ptr<viewWidget> container;
     QString picturePath;

@@ -30,6 +30,7 @@
 #include "core/initdata.h"
 #include "core/stores.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/menudriver.h"
 #include "tests/support/testsandbox.h"
 #include "ui/filemarkdelegate.h"
 #include "ui/filewidget.h"
@@ -214,54 +215,15 @@ private:
     // A right press at a viewport point; action runs on the menu that opens (if any).
     bool rightClick(const QPoint &pos, const std::function<void(QMenu *)> &action)
     {
-        auto bSeen = std::make_shared<bool>(false);
-        auto bDone = std::make_shared<bool>(false);
-        auto iTries = std::make_shared<int>(0);
-        auto *poll = new QTimer;
-        poll->setInterval(5);
-        QObject::connect(poll, &QTimer::timeout, [poll, bSeen, bDone, iTries, action]() {
-            QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu && ++*iTries < 20)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            *bDone = true;
-            if (!menu)
-                return;
-            *bSeen = true;
-            action(menu);
-            if (menu)
-                menu->close();
-        });
-        poll->start();
-        mouse(QEvent::MouseButtonPress, pos, Qt::RightButton, Qt::RightButton);
-        mouse(QEvent::MouseButtonRelease, pos, Qt::RightButton, Qt::NoButton);
-        if (!QTest::qWaitFor([bDone]() { return *bDone; }, 3000))
-            return false;
-        return *bSeen;
+        return onPopupMenu(
+            [&]() {
+                mouse(QEvent::MouseButtonPress, pos, Qt::RightButton, Qt::RightButton);
+                mouse(QEvent::MouseButtonRelease, pos, Qt::RightButton, Qt::NoButton);
+            },
+            action);
     }
 
-    static bool trigger(QMenu *menu, const QStringList &path)
-    {
-        QMenu *current = menu;
-        for (int i = 0; i < path.size(); ++i) {
-            QAction *found = nullptr;
-            for (QAction *action : current->actions()) {
-                if (action->text() == path.at(i))
-                    found = action;
-            }
-            if (!found)
-                return false;
-            if (i + 1 == path.size()) {
-                found->trigger();
-                return true;
-            }
-            current = found->menu();
-            if (!current)
-                return false;
-        }
-        return false;
-    }
+    static bool trigger(QMenu *menu, const QStringList &path) { return triggerMenuPath(menu, path); }
 
     void chooseCategory(int iId)
     {
