@@ -16,13 +16,7 @@ xmlWaitDialog::xmlWaitDialog(QWidget *parent)
     pLayout->setContentsMargins((kWidth - 332) / 2, 0, (kWidth - 332) / 2, 6);
     pLayout->setSpacing(2);
 
-    auto *pTitleStrip = new QWidget(this);
-    pTitleStrip->setFixedSize(332, 40);
-    auto *pTitleLayout = new QHBoxLayout(pTitleStrip);
-    pTitleLayout->setContentsMargins(20, 0, 0, 0);
-    m_pTitleLabel->setText(QStringLiteral(" rozo"));
-    pTitleLayout->addWidget(m_pTitleLabel);
-    pTitleLayout->addStretch();
+    QWidget *pTitleStrip = makeTitleStrip(QStringLiteral(" rozo"));
 
     auto *pMovieRow = new QHBoxLayout;
     m_pMovieLabel = new QLabel(this);
