@@ -12,6 +12,7 @@
 #include "annotation/processrules.h"
 #include "annotation/replacefile.h"
 #include "config/initfeaturepropertyxml.h"
+#include "core/xmlfile.h"
 
 initSignPictureXml *gSignPictureXml = nullptr;
 
@@ -96,6 +97,7 @@ bool initSignPictureXml::loadSignXml(const QString &strFile, int iSlot)
         return false;
     }
     file.close();
+    dropNonXmlCharacters(doc);
 
     const QDomElement root = doc.documentElement();
     if (root.tagName() != QLatin1String("annotation"))

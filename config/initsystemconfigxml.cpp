@@ -124,12 +124,12 @@ bool initSystemConfigXml::saveSystemConfig()
         writer.writeStartElement(QStringLiteral("systemConfig"));
         const auto writeValue = [&writer](const QString &strName, const QString &strValue) {
             writer.writeEmptyElement(strName);
-            writer.writeAttribute(QStringLiteral("value"), strValue);
+            writer.writeAttribute(QStringLiteral("value"), xmlStorableText(strValue));
         };
         writeValue(QStringLiteral("ipParm"), ipParm);
         writer.writeEmptyElement(QStringLiteral("picNumParm"));
-        writer.writeAttribute(QStringLiteral("value"), picNumParm);
-        writer.writeAttribute(QStringLiteral("dateTime"), picNumDateTime);
+        writer.writeAttribute(QStringLiteral("value"), xmlStorableText(picNumParm));
+        writer.writeAttribute(QStringLiteral("dateTime"), xmlStorableText(picNumDateTime));
         writeValue(QStringLiteral("featShowPosParm"), QString::number(featShowPosParm));
         writeValue(QStringLiteral("AIUseParm"), QString::number(AIUseParm));
         writeValue(QStringLiteral("textShowParm"), textShowParm);

@@ -1,9 +1,12 @@
 #include "core/xmlfile.h"
 
 #include <QDebug>
+#include <QDomAttr>
+#include <QDomCharacterData>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
+#include <QDomProcessingInstruction>
 #include <QFile>
 #include <QSaveFile>
 
@@ -25,6 +28,7 @@ XmlReadResult readXmlFile(const QString &strPath, QDomDocument &doc, const QStri
         return XmlReadResult::CannotParse;
     }
     file.close();
+    dropNonXmlCharacters(doc);
     return XmlReadResult::Ok;
 }
 
@@ -36,6 +40,80 @@ QString firstAttributeValue(const QDomElement &element, const QString &strPrefer
     if (element.hasAttribute(strPreferred))
         return element.attribute(strPreferred);
     return attributes.item(0).nodeValue();
+}
+
+QString xmlStorableText(const QString &strText)
+{
+    const auto storable = [](const QChar *pChar, const QChar *pEnd) {
+        const ushort iCode = pChar->unicode();
+        if (pChar->isHighSurrogate())
+            return pChar + 1 < pEnd && pChar[1].isLowSurrogate();
+        if (pChar->isLowSurrogate())
+            return false; // its high half, if any, was taken with it
+        if (iCode < 0x20)
+            return iCode == '\t' || iCode == '\n' || iCode == '\r';
+        return iCode != 0xFFFE && iCode != 0xFFFF;
+    };
+    const QChar *pBegin = strText.constData();
+    const QChar *pEnd = pBegin + strText.size();
+    const QChar *pChar = pBegin;
+    // The common case, nothing to remove, costs one scan and no copy.
+    while (pChar < pEnd && storable(pChar, pEnd))
+        pChar += pChar->isHighSurrogate() ? 2 : 1;
+    if (pChar == pEnd)
+        return strText;
+    QString strResult;
+    strResult.reserve(strText.size());
+    strResult.append(pBegin, int(pChar - pBegin));
+    while (pChar < pEnd) {
+        if (pChar->isHighSurrogate() && storable(pChar, pEnd)) {
+            strResult.append(pChar, 2);
+            pChar += 2;
+            continue;
+        }
+        if (storable(pChar, pEnd))
+            strResult.append(*pChar);
+        ++pChar;
+    }
+    return strResult;
+}
+
+void dropNonXmlCharacters(QDomDocument &doc)
+{
+    // Walked in document order without recursion: a deep file must not exhaust the stack.
+    QDomNode node = doc.firstChild();
+    while (!node.isNull()) {
+        if (node.isElement()) {
+            const QDomNamedNodeMap attributes = node.attributes();
+            for (int i = 0; i < attributes.count(); ++i) {
+                QDomAttr attribute = attributes.item(i).toAttr();
+                const QString strValue = attribute.value();
+                const QString strStorable = xmlStorableText(strValue);
+                if (strStorable.size() != strValue.size())
+                    attribute.setValue(strStorable);
+            }
+        } else if (node.isCharacterData()) {
+            QDomCharacterData data = node.toCharacterData();
+            const QString strData = data.data();
+            const QString strStorable = xmlStorableText(strData);
+            if (strStorable.size() != strData.size())
+                data.setData(strStorable);
+        } else if (node.isProcessingInstruction()) {
+            QDomProcessingInstruction instruction = node.toProcessingInstruction();
+            const QString strData = instruction.data();
+            const QString strStorable = xmlStorableText(strData);
+            if (strStorable.size() != strData.size())
+                instruction.setData(strStorable);
+        }
+        if (!node.firstChild().isNull()) {
+            node = node.firstChild();
+            continue;
+        }
+        while (!node.isNull() && node.nextSibling().isNull())
+            node = node.parentNode();
+        if (!node.isNull())
+            node = node.nextSibling();
+    }
 }
 
 bool writeFileAtomically(const QString &strPath, const QByteArray &data, const QString &strFailText)

@@ -10,13 +10,24 @@ class QDomElement;
 
 enum class XmlReadResult { Ok, CannotOpen, CannotParse };
 
-// Opens strPath and parses it into doc. On failure logs "<strOwner> cannot open file <path>"
+// Opens strPath and parses it into doc (characters XML cannot hold dropped, see below). On failure logs "<strOwner> cannot open file <path>"
 // or "<strOwner> cannot setContent file" (plus a line with the parser's complaint).
 XmlReadResult readXmlFile(const QString &strPath, QDomDocument &doc, const QString &strOwner);
 
 // The value of the element's only attribute, whatever its name. Attribute order is not
 // kept by the DOM, so when the element has several, strPreferred is taken if present.
 QString firstAttributeValue(const QDomElement &element, const QString &strPreferred);
+
+// strText without the characters an XML file cannot hold: control characters other than
+// tab, line feed and carriage return, U+FFFE, U+FFFF, and a surrogate without its pair.
+// The DOM parser takes a reference such as "&#xD800;" as a value, and the stream writer
+// stops at such a character, which leaves a cut, unreadable file: every text a store
+// writes goes through here.
+QString xmlStorableText(const QString &strText);
+
+// Drops those characters from every attribute value, text, comment and instruction of a
+// parsed document, so that what a store keeps in memory is what its next save writes.
+void dropNonXmlCharacters(QDomDocument &doc);
 
 // Replaces strPath with data in one step (temporary file + rename): on any failure the
 // previous file stays whole, strFailText is logged, then a line with the reason.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal build, then
-# once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer, and ends with a
+# short run of every fuzz target (scripts/fuzz.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/bootstrap.sh"
@@ -20,3 +21,6 @@ echo "== build =="
 bash "$root/scripts/build.sh" "$root/build"
 cd "$root/build"
 ctest --output-on-failure -j2
+
+echo "== fuzz (each XML reader, ${VOCDESK_FUZZ_SECONDS:-30} s per target) =="
+bash "$root/scripts/fuzz.sh"

@@ -322,6 +322,30 @@ private slots:
         QVERIFY(doc().rawInfo.objects.isEmpty());
     }
 
+    // A reference to a lone surrogate (or a raw control byte) parses as part of a text; it is
+    // dropped when read, so the file written for the boxes holds the same texts when read again.
+    void charactersXmlCannotHoldAreDroppedOnRead()
+    {
+        m_sandbox->writeFile(QStringLiteral("s.xml"), QByteArray(
+            "<annotation><filename>s&#xD800;.jpg</filename><size><width>640</width><height>480</height>"
+            "<depth>3\x01</depth></size><object><name>car</name><pose>Re&#xDC00;ar</pose>"
+            "<bndbox><xmin>10</xmin><ymin>10</ymin><xmax>90</xmax><ymax>90</ymax></bndbox></object></annotation>"));
+        QVERIFY(doc().loadSignXml(m_sandbox->filePath(QStringLiteral("s.xml")), initSignPictureXml::RawSlot));
+        QCOMPARE(doc().rawInfo.filePath, QStringLiteral("s.jpg"));
+        QCOMPARE(doc().rawInfo.depth, QStringLiteral("3"));
+        QCOMPARE(doc().rawInfo.objects.at(0)->pose, QStringLiteral("Rear"));
+
+        const SceneGeometry geometry = SceneGeometry::pictureOnly(640, 480);
+        doc().copyRawToDest(geometry);
+        doc().destInfo.filePath = m_sandbox->filePath(QStringLiteral("t.jpg"));
+        QVERIFY(doc().createSignXml(0, geometry));
+        QVERIFY(doc().lastSaveOk());
+        initSignPictureXml reread;
+        QVERIFY(reread.loadSignXml(m_sandbox->filePath(QStringLiteral("t.xml")), initSignPictureXml::RawSlot));
+        QCOMPARE(reread.rawInfo.depth, QStringLiteral("3"));
+        QCOMPARE(reread.rawInfo.objects.at(0)->pose, QStringLiteral("Rear"));
+    }
+
     void loadAppendsAndKeepsUnmentionedHeader()
     {
         m_sandbox->writeFile(QStringLiteral("a.xml"), ConfigFixture::annotationText(

@@ -128,6 +128,34 @@ private slots:
         QCOMPARE(written.count('\n'), expected.count('\n'));
     }
 
+    // The parser takes a reference to a lone surrogate or a raw control byte as part of a
+    // value; such characters are dropped when the file is read, so a save writes back what
+    // the store holds and the next start reads the same records (not "?" in their place).
+    void charactersXmlCannotHoldAreDroppedOnRead_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lone high surrogate") << QByteArray("Re&#xD800;ar") << "Rear";
+        QTest::newRow("lone low surrogate") << QByteArray("&#xDC00;Rear") << "Rear";
+        QTest::newRow("raw control byte") << QByteArray("Re\x01" "ar") << "Rear";
+        QTest::newRow("paired surrogates kept") << QByteArray("Rear\xF0\x9F\x98\x80") << QStringLiteral("Rear\U0001F600");
+    }
+    void charactersXmlCannotHoldAreDroppedOnRead()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, expected);
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(kFile, "<system><!-- c --><property name=\"pose\" value=\"" + value
+                                             + "\" isFilter=\"true\" description=\"d\"/></system>\n"));
+        initCategoryPropertyXml store;
+        QCOMPARE(store.valueByName(QStringLiteral("pose")), expected);
+        QVERIFY(store.saveXml());
+        initCategoryPropertyXml reread;
+        QCOMPARE(reread.propertyList().size(), 2);
+        QCOMPARE(reread.valueByName(QStringLiteral("pose")), expected);
+        QCOMPARE(reread.isFilterFor(QStringLiteral("pose"), expected), QStringLiteral("true"));
+    }
+
     void missingFileSavesDeclarationOnly()
     {
         TestSandbox sandbox;

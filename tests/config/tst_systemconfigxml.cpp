@@ -256,6 +256,52 @@ private slots:
         QCOMPARE(reread.picNumParm, QStringLiteral("2"));
     }
 
+    // The parser takes references and bytes that XML cannot hold as values; they are dropped
+    // when read, so a save keeps the file, and every other parameter, readable.
+    void valuesXmlCannotHoldAreLeftOutOnSave_data()
+    {
+        QTest::addColumn<QByteArray>("ipValue");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lone high surrogate") << QByteArray("10.0&#xD800;.0.7") << "10.0.0.7";
+        QTest::newRow("lone low surrogate") << QByteArray("&#xDC00;10.0.0.7") << "10.0.0.7";
+        QTest::newRow("raw control bytes") << QByteArray("10.0\x01\x00.0.7", 10) << "10.0.0.7";
+        QTest::newRow("paired surrogates kept") << QByteArray("10.0.0.7\xF0\x9F\x98\x80") << QStringLiteral("10.0.0.7\U0001F600");
+        QTest::newRow("tab kept") << QByteArray("10.0.0.7&#9;") << "10.0.0.7\t";
+    }
+    void valuesXmlCannotHoldAreLeftOutOnSave()
+    {
+        QFETCH(QByteArray, ipValue);
+        QFETCH(QString, expected);
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(kFile, configFile("<ipParm value=\"" + ipValue + "\"/><AIUseParm value=\"1\"/>"
+                                                    "<picNumParm value=\"41\" dateTime=\"2026-05-01\"/>")));
+        initSystemConfigXml store;
+        QCOMPARE(store.AIUseParm, 1);
+        QVERIFY(store.saveSystemConfig());
+        initSystemConfigXml reread;
+        QCOMPARE(reread.ipParm, expected);
+        QCOMPARE(reread.AIUseParm, 1);
+        QCOMPARE(reread.picNumParm, QStringLiteral("41"));
+        QCOMPARE(reread.removeBtnShow, 0);
+    }
+
+    // A value given in memory (the settings) with a lone surrogate: the stream writer would
+    // stop there and leave a cut file, which the next start could not read at all.
+    void valueSetInMemoryIsSavedReadable()
+    {
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(kFile, configFile("<AIUseParm value=\"1\"/>")));
+        initSystemConfigXml store;
+        store.ipParm = QStringLiteral("10.0") + QChar(0xD800) + QStringLiteral(".0.7");
+        store.textShowParm = QString(QChar(0xDC00)) + QStringLiteral("1") + QChar(0x1);
+        QVERIFY(store.saveSystemConfig());
+        initSystemConfigXml reread;
+        QCOMPARE(reread.ipParm, QStringLiteral("10.0.0.7"));
+        QCOMPARE(reread.textShowParm, QStringLiteral("1"));
+        QCOMPARE(reread.AIUseParm, 1);
+        QCOMPARE(reread.removeBtnShow, 0);
+    }
+
     void chinesePath()
     {
         TestSandbox sandbox;
