@@ -81,13 +81,18 @@ void initPictureListXml::load()
                 strRoot = reader.qualifiedName().toString();
             if (bChild) {
                 const QXmlStreamAttributes attributes = reader.attributes();
+                // A file in another declared encoding can decode to characters XML cannot
+                // hold; they are dropped here, so an entry is what the next save writes.
+                const auto value = [&attributes](const char *pName) {
+                    return xmlStorableText(attributes.value(QLatin1String(pName)).toString());
+                };
                 auto *pInfo = new PictureLogInfo;
-                pInfo->dateTime = attributes.value(QLatin1String("dateTime")).toString();
-                pInfo->path = attributes.value(QLatin1String("path")).toString();
-                pInfo->jpgName = attributes.value(QLatin1String("jpgName")).toString();
-                pInfo->xmlName = attributes.value(QLatin1String("xmlName")).toString();
-                pInfo->newName = attributes.value(QLatin1String("newName")).toString();
-                pInfo->newNamePath = attributes.value(QLatin1String("newNamePath")).toString();
+                pInfo->dateTime = value("dateTime");
+                pInfo->path = value("path");
+                pInfo->jpgName = value("jpgName");
+                pInfo->xmlName = value("xmlName");
+                pInfo->newName = value("newName");
+                pInfo->newNamePath = value("newNamePath");
                 entries.append(pInfo);
             }
             ++iDepth;
@@ -295,20 +300,24 @@ bool initPictureListXml::saveXml()
         writer.setAutoFormattingIndent(4);
         writer.writeStartDocument();
         writer.writeStartElement(QStringLiteral("picturesData"));
+        // Characters XML cannot hold are left out: at a lone surrogate the writer would stop
+        // and leave a cut file that no later start could read.
         for (const PictureLogInfo *pInfo : qAsConst(m_pictureList)) {
             writer.writeEmptyElement(QStringLiteral("pictureInfo"));
-            writer.writeAttribute(QStringLiteral("dateTime"), pInfo->dateTime);
-            writer.writeAttribute(QStringLiteral("path"), pInfo->path);
-            writer.writeAttribute(QStringLiteral("jpgName"), pInfo->jpgName);
-            writer.writeAttribute(QStringLiteral("xmlName"), pInfo->xmlName);
-            writer.writeAttribute(QStringLiteral("newName"), pInfo->newName);
-            writer.writeAttribute(QStringLiteral("newNamePath"), pInfo->newNamePath);
+            writer.writeAttribute(QStringLiteral("dateTime"), xmlStorableText(pInfo->dateTime));
+            writer.writeAttribute(QStringLiteral("path"), xmlStorableText(pInfo->path));
+            writer.writeAttribute(QStringLiteral("jpgName"), xmlStorableText(pInfo->jpgName));
+            writer.writeAttribute(QStringLiteral("xmlName"), xmlStorableText(pInfo->xmlName));
+            writer.writeAttribute(QStringLiteral("newName"), xmlStorableText(pInfo->newName));
+            writer.writeAttribute(QStringLiteral("newNamePath"), xmlStorableText(pInfo->newNamePath));
         }
         writer.writeEndElement();
         writer.writeEndDocument();
-        // Characters XML cannot hold are left out rather than making the file unreadable.
-        if (writer.hasError())
-            qDebug().noquote() << m_strPath + QStringLiteral(": characters that XML cannot hold were left out");
+        if (writer.hasError()) {
+            qDebug().noquote() << strFailText;
+            qDebug().noquote() << m_strPath + QStringLiteral(": the journal text could not be made; the file is kept");
+            return false;
+        }
     }
     return writeFileAtomically(m_strPath, data, strFailText);
 }

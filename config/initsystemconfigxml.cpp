@@ -139,6 +139,11 @@ bool initSystemConfigXml::saveSystemConfig()
         writeValue(QStringLiteral("removeBtnShow"), QString::number(removeBtnShow));
         writer.writeEndElement();
         writer.writeEndDocument();
+        if (writer.hasError()) {
+            qDebug().noquote() << strFailText;
+            qDebug().noquote() << m_strPath + QStringLiteral(": the configuration text could not be made; the file is kept");
+            return false;
+        }
     }
     return writeFileAtomically(m_strPath, data, strFailText);
 }

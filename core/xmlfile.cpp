@@ -78,6 +78,18 @@ QString xmlStorableText(const QString &strText)
     return strResult;
 }
 
+namespace {
+// The node after node in document order (its first child when bIntoChildren), null at the end.
+QDomNode nextInDocumentOrder(QDomNode node, bool bIntoChildren)
+{
+    if (bIntoChildren && !node.firstChild().isNull())
+        return node.firstChild();
+    while (!node.isNull() && node.nextSibling().isNull())
+        node = node.parentNode();
+    return node.isNull() ? node : node.nextSibling();
+}
+}
+
 void dropNonXmlCharacters(QDomDocument &doc)
 {
     // Walked in document order without recursion: a deep file must not exhaust the stack.
@@ -96,8 +108,17 @@ void dropNonXmlCharacters(QDomDocument &doc)
             QDomCharacterData data = node.toCharacterData();
             const QString strData = data.data();
             const QString strStorable = xmlStorableText(strData);
-            if (strStorable.size() != strData.size())
+            if (strStorable.size() != strData.size()) {
+                // A text left blank is one the parser would not have kept: it goes, as it
+                // would from the file written next.
+                if (node.isText() && !node.isCDATASection() && strStorable.trimmed().isEmpty()) {
+                    QDomNode blank = node;
+                    node = nextInDocumentOrder(node, false);
+                    blank.parentNode().removeChild(blank);
+                    continue;
+                }
                 data.setData(strStorable);
+            }
         } else if (node.isProcessingInstruction()) {
             QDomProcessingInstruction instruction = node.toProcessingInstruction();
             const QString strData = instruction.data();
@@ -105,14 +126,7 @@ void dropNonXmlCharacters(QDomDocument &doc)
             if (strStorable.size() != strData.size())
                 instruction.setData(strStorable);
         }
-        if (!node.firstChild().isNull()) {
-            node = node.firstChild();
-            continue;
-        }
-        while (!node.isNull() && node.nextSibling().isNull())
-            node = node.parentNode();
-        if (!node.isNull())
-            node = node.nextSibling();
+        node = nextInDocumentOrder(node, true);
     }
 }
 

@@ -156,6 +156,21 @@ private slots:
         QCOMPARE(reread.isFilterFor(QStringLiteral("pose"), expected), QStringLiteral("true"));
     }
 
+    // A text of nothing but such characters is no record once they are dropped, as it is
+    // none in the file the next save writes.
+    void textOfDroppedCharactersIsNoRecord()
+    {
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(kFile, "<system><property name=\"pose\" value=\"Rear\"/> \x04 "
+                                         "<property name=\"truncated\" value=\"1\"/>kept</system>\n"));
+        initCategoryPropertyXml store;
+        QCOMPARE(store.propertyList().size(), 3);
+        QVERIFY(store.saveXml());
+        initCategoryPropertyXml reread;
+        QCOMPARE(reread.propertyList().size(), 3);
+        QCOMPARE(reread.valueByName(QStringLiteral("truncated")), QStringLiteral("1"));
+    }
+
     void missingFileSavesDeclarationOnly()
     {
         TestSandbox sandbox;

@@ -501,19 +501,55 @@ private slots:
         }
     }
 
+    void charactersXmlCannotHoldKeepTheJournalReadable_data()
+    {
+        QTest::addColumn<QString>("badName");
+        QTest::addColumn<QString>("savedName");
+        QTest::newRow("control character") << QStringLiteral("bad\x01name.jpg") << QStringLiteral("badname.jpg");
+        // At a lone surrogate the stream writer stopped: a cut journal that no start could read.
+        QTest::newRow("lone high surrogate") << QStringLiteral("bad") + QChar(0xD800) + QStringLiteral("name.jpg")
+                                             << QStringLiteral("badname.jpg");
+        QTest::newRow("lone low surrogate") << QStringLiteral("bad") + QChar(0xDC00) + QStringLiteral("name.jpg")
+                                            << QStringLiteral("badname.jpg");
+    }
     void charactersXmlCannotHoldKeepTheJournalReadable()
     {
+        QFETCH(QString, badName);
+        QFETCH(QString, savedName);
         TestSandbox sandbox;
         initPictureListXml store;
         setCurrent(QStringLiteral("/a"), QStringLiteral("ok.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n1.jpg"));
         store.appendCurrentPicture();
-        setCurrent(QStringLiteral("/a"), QStringLiteral("bad\x01name.jpg"), QString(), QStringLiteral("/r"),
-                   QStringLiteral("n2.jpg"));
+        setCurrent(QStringLiteral("/a"), badName, QString(), QStringLiteral("/r"), QStringLiteral("n2.jpg"));
+        store.appendCurrentPicture();
+        setCurrent(QStringLiteral("/a"), QStringLiteral("later.jpg"), QString(), QStringLiteral("/r"),
+                   QStringLiteral("n3.jpg"));
         store.appendCurrentPicture();
         initPictureListXml reread;
-        QCOMPARE(reread.pictureList().size(), 2);
+        QCOMPARE(reread.pictureList().size(), 3);
         QVERIFY(reread.containsPicture(QStringLiteral("/a"), QStringLiteral("ok.jpg")));
+        QVERIFY(reread.containsPicture(QStringLiteral("/a"), savedName));
         QVERIFY(reread.containsPicture(QStringLiteral("/r"), QStringLiteral("n2.jpg")));
+        QVERIFY(reread.containsPicture(QStringLiteral("/a"), QStringLiteral("later.jpg")));
+    }
+
+    // A journal declared in another encoding can decode to lone surrogates; they are dropped
+    // when read, so the entries are what the next save writes and the next start reads.
+    void otherEncodingDecodingToLoneSurrogatesStaysReadable()
+    {
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(kFile, "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<picturesData>\n"
+                                         + entry("/p", "a.jpg", "n1.jpg", "/r", "+street_01.xml")
+                                         + entry("/p", "b.jpg", "n2.jpg", "/r") + "</picturesData>\n"));
+        initPictureListXml store;
+        QCOMPARE(store.pictureList().size(), 2);
+        for (const QChar c : store.pictureList().at(0)->xmlName)
+            QVERIFY(!c.isSurrogate());
+        QVERIFY(store.saveXml());
+        initPictureListXml reread;
+        QCOMPARE(reread.pictureList().size(), 2);
+        QCOMPARE(reread.pictureList().at(0)->xmlName, store.pictureList().at(0)->xmlName);
+        QVERIFY(reread.containsPicture(QStringLiteral("/p"), QStringLiteral("b.jpg")));
     }
 };
 
