@@ -1,12 +1,10 @@
 // The annotation file: loading never fails badly, and what the program writes for the boxes
 // it read is itself readable and a fixed point: reading the written file and writing it
-// again gives the same bytes. The post-processing write (the shipped filters and merges
-// active) is exercised too; its labels file must be readable.
-
+// again gives the same bytes. The post-processing write (filters, areas and merges of the
+// test configuration active) is exercised too; its labels file must be readable.
 #include <QDir>
 
 #include "annotation/initsignpicturexml.h"
-#include "config/initsystemconfigxml.h"
 #include "fuzz/fuzzcase.h"
 
 namespace {
@@ -29,16 +27,9 @@ QString rewrite(const QString &strFile, const QString &strPicture, int iMode)
 }
 }
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzCase::setUp(true);
-    // Post-processing filters and merges only when the AI switch is on.
-    gSystemConfigXml->AIUseParm = 1;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t size)
 {
+    FuzzCase::useConfigStores();
     const FuzzCase input(QStringLiteral("in/input.xml"), pData, size);
     // The folders the program has made by the time it writes (post-processing makes labels/).
     for (const char *pFolder : {"a", "b", "c/process/labels"})

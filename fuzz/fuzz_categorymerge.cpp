@@ -1,17 +1,13 @@
-// The category merge file (read-only), against the shipped feature categories: loading
-// never fails badly, and every category merges into the first group that lists it.
+// The category merge file (read-only), against the feature categories of the test
+// configuration: loading never fails badly, and every category merges into the first group
+// that lists it.
 #include "config/initcategorymergexml.h"
 #include "config/initfeaturepropertyxml.h"
 #include "fuzz/fuzzcase.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzCase::setUp(true);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t size)
 {
+    FuzzCase::useConfigStores();
     const FuzzCase input(QStringLiteral("data/featureConfig/categoryMerge.xml"), pData, size);
     const initCategoryMergeXml store;
     for (const FeatureInfo *pFeature : gFeaturePropertyXml->featureList()) {

@@ -15,12 +15,6 @@ QStringList records(const initCategoryPropertyXml &store)
 }
 }
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzCase::setUp();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t size)
 {
     const FuzzCase input(QStringLiteral("data/featureConfig/categoryProperty.xml"), pData, size);

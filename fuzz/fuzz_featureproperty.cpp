@@ -3,12 +3,6 @@
 #include "config/initfeaturepropertyxml.h"
 #include "fuzz/fuzzcase.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzCase::setUp();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t size)
 {
     const FuzzCase input(QStringLiteral("data/featureConfig/featureCategory.xml"), pData, size);

@@ -16,12 +16,6 @@ QStringList entries(const initPictureListXml &journal)
 }
 }
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzCase::setUp();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t size)
 {
     const FuzzCase input(QStringLiteral("data/log/pictureConfig.xml"), pData, size);

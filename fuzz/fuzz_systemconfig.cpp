@@ -1,31 +1,8 @@
 // The system configuration: whatever the file holds, loading never fails badly, and what
 // a save writes loads back as the same nine parameters (load -> save -> load -> compare).
-#include <QStringList>
-
 #include "config/initsystemconfigxml.h"
 #include "fuzz/fuzzcase.h"
-
-namespace {
-QStringList parameters(const initSystemConfigXml &store)
-{
-    return {store.ipParm,
-            store.picNumParm,
-            store.picNumDateTime,
-            QString::number(store.featShowPosParm),
-            QString::number(store.AIUseParm),
-            store.textShowParm,
-            QString::number(store.pointDValue),
-            QString::number(store.batchBtnShow),
-            QString::number(store.paintBtnShow),
-            QString::number(store.removeBtnShow)};
-}
-}
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzCase::setUp();
-    return 0;
-}
+#include "tests/support/configfixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t size)
 {
@@ -33,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t size)
     initSystemConfigXml first;
     FuzzCase::require(first.saveSystemConfig(), "the configuration is saved");
     initSystemConfigXml second;
-    FuzzCase::require(parameters(first) == parameters(second), "a saved configuration loads back unchanged");
+    FuzzCase::require(ConfigFixture::systemParameters(first) == ConfigFixture::systemParameters(second),
+                      "a saved configuration loads back unchanged");
 
     const QString strNumber = second.nextPicNum();
     bool bNumber = false;

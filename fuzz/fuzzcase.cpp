@@ -8,11 +8,22 @@
 
 #include "core/appfolder.h"
 #include "core/stores.h"
+#include "tests/support/configfixture.h"
 
 namespace {
 void dropMessage(QtMsgType, const QMessageLogContext &, const QString &)
 {
 }
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    static int argc = 1;
+    static char name[] = "vocdesk-fuzz";
+    static char *argv[] = {name, nullptr};
+    new QCoreApplication(argc, argv);
+    qInstallMessageHandler(dropMessage);
+    return 0;
 }
 
 FuzzCase::FuzzCase(const QString &strRelativePath, const uint8_t *pData, size_t size)
@@ -22,23 +33,18 @@ FuzzCase::FuzzCase(const QString &strRelativePath, const uint8_t *pData, size_t 
     require(m_sandbox.isValid() && m_sandbox.writeFile(strRelativePath, input), "the sandbox input was written");
 }
 
-void FuzzCase::setUp(bool bShippedStores)
+void FuzzCase::useConfigStores()
 {
-    static int argc = 1;
-    static char name[] = "vocdesk-fuzz";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *pApp = new QCoreApplication(argc, argv);
-    Q_UNUSED(pApp);
-    qInstallMessageHandler(dropMessage);
-    if (bShippedStores) {
-        if (qEnvironmentVariableIsEmpty("VOCDESK_SOURCE_DIR"))
-            qputenv("VOCDESK_SOURCE_DIR", VOCDESK_FUZZ_SOURCE_DIR);
-        // The sandbox's folder must outlive the stores that hold its paths.
-        static TestSandbox *pShipped = new TestSandbox(TestSandbox::ShippedData);
-        require(pShipped->isValid(), "the shipped-data sandbox was made");
-        createStores();
-        clearAppFolderOverride();
-    }
+    static bool bMade = false;
+    if (bMade)
+        return;
+    bMade = true;
+    // The sandbox's folder must outlive the stores that hold its paths.
+    static TestSandbox *pConfig = new TestSandbox;
+    require(pConfig->isValid(), "the configuration sandbox was made");
+    ConfigFixture::write(*pConfig, 1);
+    createStores();
+    clearAppFolderOverride();
 }
 
 void FuzzCase::require(bool bHolds, const char *pWhat)

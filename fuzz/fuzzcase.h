@@ -11,6 +11,9 @@
 // One fuzz input as the program meets it: a fresh sandbox application folder (the
 // app-folder override points at it while the case lives) with the input written to a file
 // under it, so the real loaders read it from disk exactly as at start-up.
+// The helper also defines LLVMFuzzerInitialize (a core application, the stores' log lines
+// silenced: they would cost more than the parsing); a target defines only
+// LLVMFuzzerTestOneInput.
 class FuzzCase
 {
 public:
@@ -20,10 +23,10 @@ public:
     QString filePath() const { return m_strPath; }
     const TestSandbox &sandbox() const { return m_sandbox; }
 
-    // Once per process: a core application, and the stores' log lines silenced (they would
-    // cost more than the parsing). With bShippedStores the global stores are created from
-    // the shipped data/ (for readers that look up categories) and kept for the whole run.
-    static void setUp(bool bShippedStores = false);
+    // The global stores, made once per process from the test configuration of ConfigFixture
+    // with AIUseParm 1 (filters, areas and merges active), for readers that look up
+    // categories. Kept for the whole run; later calls do nothing.
+    static void useConfigStores();
     // A broken property of the code under test: prints what and aborts, which libFuzzer
     // reports as a crash and keeps the input.
     static void require(bool bHolds, const char *pWhat);

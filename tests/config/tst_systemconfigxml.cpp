@@ -5,6 +5,7 @@
 #include "config/initsystemconfigxml.h"
 #include "core/appclock.h"
 #include "core/appfolder.h"
+#include "tests/support/configfixture.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testsandbox.h"
@@ -15,21 +16,6 @@ const QString kFile = QStringLiteral("data/systemConfig/systemConfig.xml");
 QByteArray configFile(const QByteArray &body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<systemConfig>\n" + body + "</systemConfig>\n";
-}
-
-// The nine parameters in a fixed order, for comparing a whole store at once.
-QStringList parameters(const initSystemConfigXml &store)
-{
-    return {store.ipParm,
-            store.picNumParm,
-            store.picNumDateTime,
-            QString::number(store.featShowPosParm),
-            QString::number(store.AIUseParm),
-            store.textShowParm,
-            QString::number(store.pointDValue),
-            QString::number(store.batchBtnShow),
-            QString::number(store.paintBtnShow),
-            QString::number(store.removeBtnShow)};
 }
 
 const QStringList kDefaults = {QStringLiteral("192.168.1.100"), QStringLiteral("0"), QStringLiteral("2000-01-01"),
@@ -97,7 +83,7 @@ private slots:
         LogCapture log;
         initSystemConfigXml store;
         QCOMPARE(store.filePath(), sandbox.filePath(kFile));
-        QCOMPARE(parameters(store), expected);
+        QCOMPARE(ConfigFixture::systemParameters(store), expected);
         if (!logText.isEmpty())
             QVERIFY(log.contains(logText.replace(QStringLiteral("%1"), store.filePath())));
         else
@@ -181,7 +167,7 @@ private slots:
                             "    <removeBtnShow value=\"0\"/>\n"
                             "</systemConfig>\n"));
         initSystemConfigXml reread;
-        QCOMPARE(parameters(reread), parameters(store));
+        QCOMPARE(ConfigFixture::systemParameters(reread), ConfigFixture::systemParameters(store));
     }
 
     void shippedFileHoldsTheDefaultsInSaveLayout()
@@ -189,7 +175,7 @@ private slots:
         TestSandbox sandbox(TestSandbox::ShippedData);
         const QByteArray shipped = sandbox.readFile(kFile);
         initSystemConfigXml store;
-        QCOMPARE(parameters(store), kDefaults);
+        QCOMPARE(ConfigFixture::systemParameters(store), kDefaults);
         QVERIFY(store.saveSystemConfig());
         QCOMPARE(sandbox.readFile(kFile), shipped);
     }

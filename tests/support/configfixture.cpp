@@ -1,5 +1,6 @@
 #include "tests/support/configfixture.h"
 
+#include "config/initsystemconfigxml.h"
 #include "tests/support/testsandbox.h"
 
 void ConfigFixture::write(const TestSandbox &sandbox, int iAIUse, int iPointDValue)
@@ -71,4 +72,18 @@ QByteArray ConfigFixture::objectText(const QString &strTag, int iXmin, int iYmin
         .arg(strTag, strPose, strDifficult)
         .arg(iXmin).arg(iYmin).arg(iXmax).arg(iYmax)
         .toUtf8();
+}
+
+QStringList ConfigFixture::systemParameters(const initSystemConfigXml &store)
+{
+    return {store.ipParm,
+            store.picNumParm,
+            store.picNumDateTime,
+            QString::number(store.featShowPosParm),
+            QString::number(store.AIUseParm),
+            store.textShowParm,
+            QString::number(store.pointDValue),
+            QString::number(store.batchBtnShow),
+            QString::number(store.paintBtnShow),
+            QString::number(store.removeBtnShow)};
 }

@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class TestSandbox;
+class initSystemConfigXml;
 
 // A small, known configuration for tests of the annotation writer and the batch engines,
 // written into a sandbox's data/ folder:
@@ -20,6 +22,9 @@ public:
     static void writeSystemConfig(const TestSandbox &sandbox, int iAIUse, int iPointDValue = 5,
                                   const QString &strCounter = QStringLiteral("0"),
                                   const QString &strCounterDate = QStringLiteral("2000-01-01"));
+
+    // The system configuration's parameters in a fixed order, for comparing a whole store at once.
+    static QStringList systemParameters(const initSystemConfigXml &store);
 
     // A VOC annotation file text with the given objects (each a ready "<object>...</object>").
     static QByteArray annotationText(const QString &strFileName, int iWidth, int iHeight,
