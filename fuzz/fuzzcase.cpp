@@ -39,10 +39,10 @@ void FuzzCase::useConfigStores()
     if (bMade)
         return;
     bMade = true;
-    // The sandbox's folder must outlive the stores that hold its paths.
-    static TestSandbox *pConfig = new TestSandbox;
-    require(pConfig->isValid(), "the configuration sandbox was made");
-    ConfigFixture::write(*pConfig, 1);
+    // The sandbox's folder must outlive the stores that hold its paths: it goes at exit.
+    static TestSandbox config;
+    require(config.isValid(), "the configuration sandbox was made");
+    ConfigFixture::write(config, 1);
     createStores();
     clearAppFolderOverride();
 }
