@@ -10,8 +10,9 @@ class QDomElement;
 
 enum class XmlReadResult { Ok, CannotOpen, CannotParse };
 
-// Opens strPath and parses it into doc (characters XML cannot hold dropped, see below). On failure logs "<strOwner> cannot open file <path>"
-// or "<strOwner> cannot setContent file" (plus a line with the parser's complaint).
+// Opens strPath and parses it into doc, dropping the characters XML cannot hold (see below).
+// On failure logs "<strOwner> cannot open file <path>" or "<strOwner> cannot setContent file"
+// (plus a line with the parser's complaint).
 XmlReadResult readXmlFile(const QString &strPath, QDomDocument &doc, const QString &strOwner);
 
 // The value of the element's only attribute, whatever its name. Attribute order is not
