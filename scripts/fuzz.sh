@@ -35,6 +35,7 @@ sandboxes=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/t
 trap 'rm -rf "$sandboxes"' EXIT
 
 failed=()
+summary=()
 for target in "${targets[@]}"; do
   seeds=$root/fuzz/corpus/$target
   scratch=$build/fuzz/scratch/$target
@@ -48,8 +49,14 @@ for target in "${targets[@]}"; do
     failed+=("$target")
     tail -n 60 "$scratch/run.log" >&2
   fi
-  grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|Done [0-9]+ runs)' "$scratch/run.log" || true
+  runs=$(grep -m1 -oP '^stat::number_of_executed_units:\s*\K[0-9]+' "$scratch/run.log" || echo "?")
+  rate=$(grep -m1 -oP '^stat::average_exec_per_sec:\s*\K[0-9]+' "$scratch/run.log" || echo "?")
+  summary+=("$(printf '%-24s %10s runs %8s exec/s' "$target" "$runs" "$rate")")
+  echo "${summary[-1]}"
 done
+
+echo "== fuzz summary =="
+printf '%s\n' "${summary[@]}"
 
 if [ ${#failed[@]} -ne 0 ]; then
   echo "fuzz: failed: ${failed[*]} (inputs and logs in $build/fuzz/scratch/)" >&2
