@@ -93,19 +93,23 @@ dataSeeder::Result dataSeeder::seed(const QString &strShippedData, const QString
             continue;
         }
 
-        const QFileInfo target(strTarget);
-        if (!target.exists() && !target.isSymLink()) {
+        // Copies the shipped file in, counting it under iDone or as failed.
+        const auto copyIn = [&](int &iDone, const QString &strDone, const QString &strFailed) {
             if (copyAtomically(strSource, strTarget)) {
-                ++result.iCopied;
+                ++iDone;
                 manifest.insert(strRelative, shippedHash);
-                result.lines.append(QStringLiteral("dataSeeder copied ") + strShown);
+                result.lines.append(QStringLiteral("dataSeeder ") + strDone + QLatin1Char(' ') + strShown);
             } else {
                 ++result.iFailed;
-                result.lines.append(QStringLiteral("dataSeeder cannot copy ") + strShown);
+                result.lines.append(QStringLiteral("dataSeeder cannot ") + strFailed + QLatin1Char(' ') + strShown);
             }
+        };
+
+        const QFileInfo target(strTarget);
+        if (!target.exists() && !target.isSymLink()) {
+            copyIn(result.iCopied, QStringLiteral("copied"), QStringLiteral("copy"));
             continue;
         }
-
         const QByteArray targetHash = target.isFile() ? contentHash(strTarget) : QByteArray();
         if (targetHash == shippedHash) {
             manifest.insert(strRelative, shippedHash);
@@ -113,14 +117,7 @@ dataSeeder::Result dataSeeder::seed(const QString &strShippedData, const QString
         }
         if (!targetHash.isEmpty() && manifest.value(strRelative) == targetHash) {
             // Still exactly what an older package put here: take the newer version.
-            if (copyAtomically(strSource, strTarget)) {
-                ++result.iUpdated;
-                manifest.insert(strRelative, shippedHash);
-                result.lines.append(QStringLiteral("dataSeeder updated ") + strShown);
-            } else {
-                ++result.iFailed;
-                result.lines.append(QStringLiteral("dataSeeder cannot update ") + strShown);
-            }
+            copyIn(result.iUpdated, QStringLiteral("updated"), QStringLiteral("update"));
             continue;
         }
         // Changed here. Worth a line only when the package brings something else than what

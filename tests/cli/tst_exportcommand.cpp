@@ -1,10 +1,10 @@
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStringList>
 #include <QtTest>
 
 #include "tests/support/configfixture.h"
+#include "tests/support/programrun.h"
 #include "tests/support/testsandbox.h"
 
 // vocdesk-batch export: arguments, the help text, exit codes and the files of both formats,
@@ -16,29 +16,11 @@ class tst_exportcommand : public QObject
 private:
     QScopedPointer<TestSandbox> m_sandbox;
 
-    struct Outcome
+    ProgramRun run(const QStringList &arguments, bool bWithApp = true)
     {
-        int iExitCode = -1;
-        QString strOut;
-        QString strErr;
-    };
-
-    Outcome run(const QStringList &arguments, bool bWithApp = true)
-    {
-        QProcess process;
-        process.setWorkingDirectory(m_sandbox->path());
         const QStringList appArguments{QStringLiteral("--app-dir"), m_sandbox->filePath(QStringLiteral("app"))};
-        process.start(TestSandbox::binDir() + QStringLiteral("/vocdesk-batch"), (bWithApp ? appArguments : QStringList()) + arguments);
-        Outcome outcome;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            return outcome;
-        }
-        outcome.iExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        outcome.strOut = QString::fromUtf8(process.readAllStandardOutput());
-        outcome.strErr = QString::fromUtf8(process.readAllStandardError());
-        return outcome;
+        return ProgramRun::run(TestSandbox::binDir() + QStringLiteral("/vocdesk-batch"),
+                               (bWithApp ? appArguments : QStringList()) + arguments, m_sandbox->path());
     }
 
     void pair(const QString &strName, const QByteArray &objects)
@@ -63,12 +45,12 @@ private slots:
 
     void helpSaysHowCoordinatesAreConverted()
     {
-        const Outcome outcome = run({QStringLiteral("--help")}, false);
+        const ProgramRun outcome = run({QStringLiteral("--help")}, false);
         QCOMPARE(outcome.iExitCode, 0);
-        QVERIFY(outcome.strOut.contains(QStringLiteral("vocdesk-batch [--app-dir DIR] export --format coco|yolo ROOT OUT")));
-        QVERIFY(outcome.strOut.contains(QStringLiteral("COCO x = xmin-1 and width = xmax-xmin+1")));
-        QVERIFY(outcome.strOut.contains(QStringLiteral("YOLO cx = (xmin-1+xmax)/2/W and w = (xmax-xmin+1)/W")));
-        QVERIFY(outcome.strOut.contains(QStringLiteral("Boxes are clipped to the picture")));
+        QVERIFY(outcome.outText().contains(QStringLiteral("vocdesk-batch [--app-dir DIR] export --format coco|yolo ROOT OUT")));
+        QVERIFY(outcome.outText().contains(QStringLiteral("COCO x = xmin-1 and width = xmax-xmin+1")));
+        QVERIFY(outcome.outText().contains(QStringLiteral("YOLO cx = (xmin-1+xmax)/2/W and w = (xmax-xmin+1)/W")));
+        QVERIFY(outcome.outText().contains(QStringLiteral("Boxes are clipped to the picture")));
     }
 
     void usageErrors_data()
@@ -88,10 +70,10 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        const Outcome outcome = run(arguments);
+        const ProgramRun outcome = run(arguments);
         QCOMPARE(outcome.iExitCode, 2);
-        QVERIFY2(outcome.strErr.contains(message), qPrintable(outcome.strErr));
-        QVERIFY(outcome.strOut.isEmpty());
+        QVERIFY2(outcome.errText().contains(message), qPrintable(outcome.errText()));
+        QVERIFY(outcome.outText().isEmpty());
         QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("out"))));
     }
 
@@ -107,9 +89,9 @@ private slots:
     {
         QFETCH(QString, format);
         QFETCH(QStringList, files);
-        const Outcome outcome = run({QStringLiteral("export"), QStringLiteral("--format"), format, QStringLiteral("tree"), QStringLiteral("out")});
+        const ProgramRun outcome = run({QStringLiteral("export"), QStringLiteral("--format"), format, QStringLiteral("tree"), QStringLiteral("out")});
         QCOMPARE(outcome.iExitCode, 0);
-        QCOMPARE(outcome.strOut, QStringLiteral("export %1: 2 picture(s), 1 box(es) written to %2\n")
+        QCOMPARE(outcome.outText(), QStringLiteral("export %1: 2 picture(s), 1 box(es) written to %2\n")
                                      .arg(format, m_sandbox->filePath(QStringLiteral("out"))));
         for (const QString &strFile : files)
             QVERIFY2(QFileInfo::exists(m_sandbox->filePath(QStringLiteral("out/") + strFile)), qPrintable(strFile));
@@ -117,9 +99,9 @@ private slots:
             QCOMPARE(m_sandbox->readFile(QStringLiteral("out/labels/a.txt")), QByteArray("4 0.500000 0.500000 1.000000 1.000000\n"));
 
         // The same OUT again: refused, the first export stays.
-        const Outcome again = run({QStringLiteral("export"), QStringLiteral("--format"), format, QStringLiteral("tree"), QStringLiteral("out")});
+        const ProgramRun again = run({QStringLiteral("export"), QStringLiteral("--format"), format, QStringLiteral("tree"), QStringLiteral("out")});
         QCOMPARE(again.iExitCode, 2);
-        QVERIFY(again.strErr.contains(QStringLiteral("the output folder exists and is not empty")));
+        QVERIFY(again.errText().contains(QStringLiteral("the output folder exists and is not empty")));
         for (const QString &strFile : files)
             QVERIFY(QFileInfo::exists(m_sandbox->filePath(QStringLiteral("out/") + strFile)));
     }
@@ -128,12 +110,12 @@ private slots:
     {
         pair(QStringLiteral("c"), ConfigFixture::objectText(QStringLiteral("boat"), 10, 10, 50, 50)
                                       + ConfigFixture::objectText(QStringLiteral("boat"), 20, 10, 50, 50));
-        const Outcome outcome = run({QStringLiteral("export"), QStringLiteral("--format=coco"), QStringLiteral("tree"), QStringLiteral("out")});
+        const ProgramRun outcome = run({QStringLiteral("export"), QStringLiteral("--format=coco"), QStringLiteral("tree"), QStringLiteral("out")});
         QCOMPARE(outcome.iExitCode, 1);
-        QVERIFY2(outcome.strErr.contains(QStringLiteral("category \"boat\" is in neither the feature category file nor the merge "
+        QVERIFY2(outcome.errText().contains(QStringLiteral("category \"boat\" is in neither the feature category file nor the merge "
                                                         "file: 2 box(es) skipped")),
-                 qPrintable(outcome.strErr));
-        QCOMPARE(outcome.strOut, QStringLiteral("export coco: 3 picture(s), 1 box(es) written to %1\n")
+                 qPrintable(outcome.errText()));
+        QCOMPARE(outcome.outText(), QStringLiteral("export coco: 3 picture(s), 1 box(es) written to %1\n")
                                      .arg(m_sandbox->filePath(QStringLiteral("out"))));
     }
 };

@@ -10,34 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/support/programrun.h"
 #include "tests/support/testsandbox.h"
 
 namespace {
-struct Outcome
-{
-    int iExitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Outcome runTool(const QString &strProgram, const QStringList &arguments, int iTimeoutMs = 120000,
-                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(strProgram, arguments);
-    Outcome outcome;
-    if (!process.waitForFinished(iTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return outcome;
-    }
-    outcome.iExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = process.readAllStandardError();
-    return outcome;
-}
-
 // Every file and folder under strRoot with its size and modification time.
 QMap<QString, QString> treeState(const QString &strRoot)
 {
@@ -82,27 +58,27 @@ private slots:
             QSKIP("dpkg-deb is not installed");
         QVERIFY(m_work.isValid());
 
-        const Outcome built = runTool(QStringLiteral(VOCDESK_CPACK_COMMAND),
+        const ProgramRun built = ProgramRun::run(QStringLiteral(VOCDESK_CPACK_COMMAND),
                                       {QStringLiteral("--config"), QStringLiteral(VOCDESK_CPACK_CONFIG), QStringLiteral("-G"),
                                        QStringLiteral("DEB"), QStringLiteral("-B"), m_work.filePath(QStringLiteral("pkg"))},
-                                      600000);
+                                      QString(), 600000);
         QVERIFY2(built.iExitCode == 0, (built.out + built.err).constData());
         const QStringList debs = QDir(m_work.filePath(QStringLiteral("pkg"))).entryList({QStringLiteral("*.deb")}, QDir::Files);
         QCOMPARE(debs.size(), 1);
         m_strDeb = m_work.filePath(QStringLiteral("pkg/") + debs.first());
 
-        const Outcome arch = runTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")});
+        const ProgramRun arch = ProgramRun::run(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")});
         QCOMPARE(debs.first(), QStringLiteral("vocdesk_%1_%2.deb")
                                    .arg(QStringLiteral(VOCDESK_VERSION), QString::fromUtf8(arch.out.trimmed())));
 
         m_strRoot = m_work.filePath(QStringLiteral("root"));
-        const Outcome unpacked = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_strDeb, m_strRoot});
+        const ProgramRun unpacked = ProgramRun::run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_strDeb, m_strRoot});
         QVERIFY2(unpacked.iExitCode == 0, unpacked.err.constData());
     }
 
     void dependencies()
     {
-        const Outcome depends = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_strDeb, QStringLiteral("Depends")});
+        const ProgramRun depends = ProgramRun::run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_strDeb, QStringLiteral("Depends")});
         QCOMPARE(depends.iExitCode, 0);
         const QString strDepends = QString::fromUtf8(depends.out);
         QVERIFY2(strDepends.contains(QStringLiteral("fonts-noto-cjk | fonts-wqy-microhei")), qPrintable(strDepends));
@@ -141,7 +117,7 @@ private slots:
         const QString strDesktop = m_strRoot + QStringLiteral("/usr/share/applications/vocdesk.desktop");
         const QString strValidate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
         QVERIFY2(!strValidate.isEmpty(), "desktop-file-validate is missing (desktop-file-utils, scripts/bootstrap.sh)");
-        const Outcome validated = runTool(strValidate, {strDesktop});
+        const ProgramRun validated = ProgramRun::run(strValidate, {strDesktop});
         QVERIFY2(validated.iExitCode == 0, (validated.out + validated.err).constData());
         QVERIFY2(!validated.out.contains("error"), validated.out.constData());
 
@@ -157,19 +133,19 @@ private slots:
     void manPagesAndCompletion()
     {
         for (const QString &strPage : {QStringLiteral("vocdesk"), QStringLiteral("vocdesk-batch")}) {
-            const Outcome page = runTool(QStringLiteral("gzip"),
+            const ProgramRun page = ProgramRun::run(QStringLiteral("gzip"),
                                          {QStringLiteral("-dc"), m_strRoot + QStringLiteral("/usr/share/man/man1/") + strPage + QStringLiteral(".1.gz")});
             QCOMPARE(page.iExitCode, 0);
             QVERIFY(page.out.startsWith(".TH " + strPage.toUpper().toUtf8() + " 1"));
         }
-        const Outcome syntax = runTool(QStringLiteral("bash"),
+        const ProgramRun syntax = ProgramRun::run(QStringLiteral("bash"),
                                        {QStringLiteral("-n"), m_strRoot + QStringLiteral("/usr/share/bash-completion/completions/vocdesk-batch")});
         QVERIFY2(syntax.iExitCode == 0, syntax.err.constData());
     }
 
     void batchHelpRunsFromTheUnpackedTree()
     {
-        const Outcome help = runTool(m_strRoot + QStringLiteral("/usr/bin/vocdesk-batch"), {QStringLiteral("--help")});
+        const ProgramRun help = ProgramRun::run(m_strRoot + QStringLiteral("/usr/bin/vocdesk-batch"), {QStringLiteral("--help")});
         QVERIFY2(help.iExitCode == 0, help.err.constData());
         QVERIFY(help.out.contains("vocdesk-batch [--app-dir DIR] export --format coco|yolo ROOT OUT"));
     }
