@@ -108,6 +108,9 @@ QList<exportEngine::Pair> exportEngine::findPairs(const QString &strRoot, Export
 {
     QList<Pair> pairs;
     QFileInfoList processFolders = gCommonFunc->findFolders(strRoot, QStringLiteral("process"));
+    // ROOT may be a process folder itself.
+    if (QFileInfo(strRoot).fileName() == QLatin1String("process"))
+        processFolders.append(QFileInfo(strRoot));
     std::sort(processFolders.begin(), processFolders.end(),
               [](const QFileInfo &a, const QFileInfo &b) { return a.absoluteFilePath() < b.absoluteFilePath(); });
     for (const QFileInfo &process : qAsConst(processFolders)) {

@@ -254,6 +254,17 @@ private slots:
         QVERIFY(strYaml.contains(QStringLiteral("path: \"") + m_sandbox->filePath(QStringLiteral("out")) + QStringLiteral("\"\n")));
     }
 
+    void rootMayBeAProcessFolder()
+    {
+        writeTree();
+        exportEngine engine(exportEngine::Yolo, exportEngine::configuredCategories());
+        const ExportResult result =
+            engine.run(m_sandbox->filePath(QStringLiteral("tree/a/process")), m_sandbox->filePath(QStringLiteral("out")));
+        QVERIFY2(result.strError.isEmpty(), qPrintable(result.strError));
+        QCOMPARE(result.iPictures, 2);
+        QCOMPARE(m_sandbox->readFile(QStringLiteral("out/labels/p.txt")).count('\n'), 3);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<bool>("withTree");
