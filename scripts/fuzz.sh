@@ -22,7 +22,7 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DVOCDESK_BUILD_FUZZ=ON -DVOCDESK_BUILD_TESTS=OFF -DVOCDESK_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  -DVOCDESK_BUILD_FUZZ=ON -DVOCDESK_BUILD_TESTS=OFF -DVOCDESK_BUILD_BENCH=OFF -DVOCDESK_PACKAGE_TEST=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
 # Qt's process-wide objects are never freed: leaks are not what these runs look for.
