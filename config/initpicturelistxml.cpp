@@ -259,19 +259,21 @@ void initPictureListXml::replayLog()
     }
     const QByteArray data = file.readAll();
     const JournalLogContent content = journalLog::parse(data);
-    if (content.bTornTail) {
-        // The line a crash cut off never counted; cut it so the next line starts clean.
-        qDebug().noquote() << m_log.path() + QStringLiteral(": the last line was cut off and is ignored");
-        file.resize(data.lastIndexOf('\n') + 1);
-    }
-    file.close();
     if (content.iBadLines > 0) {
+        // Copied, not moved: its readable lines are folded in below.
         const QString strAside = m_log.path() + QStringLiteral(".bad-") + appNow().toString(QStringLiteral("yyyyMMddhhmmss"));
         QFile::copy(m_log.path(), strAside);
         qDebug().noquote() << m_log.path() + QStringLiteral(": %1 line(s) cannot be read, the log is kept as ").arg(content.iBadLines)
                 + strAside;
         reportToOperator(QStringLiteral("文件记录日志有%1行无法读取，已另存为 ").arg(content.iBadLines) + strAside);
     }
+
+    if (content.bTornTail) {
+        // The line a crash cut off never counted; cut it so the next line starts clean.
+        qDebug().noquote() << m_log.path() + QStringLiteral(": the last line was cut off and is ignored");
+        file.resize(data.lastIndexOf('\n') + 1);
+    }
+    file.close();
 
     QHash<Key, PictureLogInfo> begun;
     QList<Key> begunOrder;

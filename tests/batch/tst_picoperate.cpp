@@ -14,6 +14,7 @@
 #include "core/initdata.h"
 #include "core/stores.h"
 #include "tests/support/configfixture.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testsandbox.h"
 
@@ -452,10 +453,14 @@ private slots:
     {
         makeCurrent(QStringLiteral("in"), QStringLiteral("f.jpg"), ConfigFixture::objectText(QStringLiteral("car"), 1, 1, 9, 9));
         gInitData->bErrorMarked = true;
-        // A folder in the way of the copy.
-        QVERIFY(QDir().mkpath(results(QStringLiteral("贴图")) + QStringLiteral("/f.jpg")));
+        m_operate->chartletRemoveFolder(false);
         LogCapture log;
-        m_operate->chartletOperate();
+        {
+            // The disk fills up while the copy is written.
+            FileSizeLimit limit(40);
+            QVERIFY(limit.isActive());
+            m_operate->chartletOperate();
+        }
         QVERIFY(log.contains(QStringLiteral("jpg file copy fail !!!!!!!!!!!!!!!!")));
         QVERIFY(QFileInfo(m_sandbox->filePath(QStringLiteral("in/f.jpg"))).isFile());
         QVERIFY(QFileInfo(m_sandbox->filePath(QStringLiteral("in/f.xml"))).isFile());
@@ -467,8 +472,12 @@ private slots:
         makeCurrent(QStringLiteral("in"), QStringLiteral("g.jpg"), ConfigFixture::objectText(QStringLiteral("car"), 1, 1, 9, 9));
         labelCurrent();
         const QString strCopy = gInitData->strResultName;
-        QVERIFY(QDir().mkpath(results(QStringLiteral("移除")) + QLatin1Char('/') + strCopy));
-        m_operate->removeOperate();
+        m_operate->chartletRemoveFolder(true);
+        {
+            FileSizeLimit limit(40);
+            QVERIFY(limit.isActive());
+            m_operate->removeOperate();
+        }
         QVERIFY(QFileInfo(results(QStringLiteral("正确")) + QLatin1Char('/') + strCopy).isFile());
         QVERIFY(QFileInfo(m_sandbox->filePath(QStringLiteral("in/g.jpg"))).isFile());
         QVERIFY(QFileInfo(m_sandbox->filePath(QStringLiteral("in/g.xml"))).isFile());
