@@ -14,6 +14,10 @@
 
 #include <algorithm>
 
+#ifndef Q_OS_WIN
+#include <csignal>
+#endif
+
 #include "core/appclock.h"
 #include "core/appfolder.h"
 #include "core/initdata.h"
@@ -24,6 +28,18 @@
 initPictureListXml *gPictureListXml = nullptr;
 
 namespace {
+// Fault injection for the crash test: with VOCDESK_KILL_AFTER_JOURNAL_WRITES=n in the
+// environment the process ends with SIGKILL right after its n-th write to the journal (a
+// log line or a compaction), the moments where a kill is hardest to survive.
+void afterJournalWrite()
+{
+#ifndef Q_OS_WIN
+    static int iLeft = qEnvironmentVariableIntValue("VOCDESK_KILL_AFTER_JOURNAL_WRITES");
+    if (iLeft > 0 && --iLeft == 0)
+        std::raise(SIGKILL);
+#endif
+}
+
 // The (folder, name) pairs an entry answers to, each once.
 struct EntryKeys
 {
@@ -386,6 +402,7 @@ bool initPictureListXml::writeLog(const JournalLogRecord &record, bool bSync)
     ensureFolder(strData + QStringLiteral("/log"));
     if (m_log.append(record, bSync, &strError)) {
         ++m_iLogLines;
+        afterJournalWrite();
         return true;
     }
     m_strLastError = m_log.path() + QStringLiteral(": ") + strError;
@@ -471,6 +488,7 @@ bool initPictureListXml::compactLocked()
 {
     if (!saveXmlLocked())
         return false;
+    afterJournalWrite();
     m_sinceCompact.start();
     QString strError;
     if (!m_log.clear(&strError)) {

@@ -284,7 +284,7 @@ private slots:
     // again on every run: such a picture is skipped.
     void controlCharactersAreNotFiled()
     {
-        m_sandbox->writeJpeg(QStringLiteral("f/a\x01b.jpg"), 20, 20);
+        m_sandbox->writeJpeg(QStringLiteral("f/a\x01_b.jpg"), 20, 20);
         m_sandbox->writeJpeg(QStringLiteral("f/c\nd.jpg"), 20, 20);
         m_sandbox->writeJpeg(QStringLiteral("f/ok.jpg"), 20, 20);
         LogCapture log;
