@@ -99,11 +99,17 @@ void initPictureListXml::loadXml()
         qDebug().noquote() << QStringLiteral("initPictureListXml cannot open file ") + m_strPath;
         return;
     }
+    const QByteArray data = file.readAll();
+    file.close();
+    if (parseOwnLayout(data, m_pictureList)) {
+        rebuildIndex();
+        return;
+    }
     // Read as a stream: a full journal is tens of thousands of elements, which a document
     // tree takes long to build at every start. Each child node of the root is one entry,
     // as in the document tree (elements, comments, instructions, non-blank text); the
     // entries count only when the whole file is well-formed.
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(data);
     QList<PictureLogInfo *> entries;
     QString strRoot;
     int iDepth = 0;
@@ -149,7 +155,6 @@ void initPictureListXml::loadXml()
             break;
         }
     }
-    file.close();
     if (reader.hasError() || strRoot.isEmpty()) {
         qDeleteAll(entries);
         qDebug().noquote() << QStringLiteral("initPictureListXml cannot setContent file");
@@ -167,11 +172,166 @@ void initPictureListXml::loadXml()
     rebuildIndex();
 }
 
+namespace {
+const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+const char *const kAttributes[] = {" dateTime=\"", "\" path=\"", "\" jpgName=\"", "\" xmlName=\"", "\" newName=\"",
+                                   "\" newNamePath=\""};
+
+// Well-formed UTF-8 holding only characters XML allows (no control character but line
+// feed, no surrogate, no U+FFFE/U+FFFF).
+bool isCleanUtf8(const QByteArray &data)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data.constData());
+    const auto *pEnd = p + data.size();
+    while (p < pEnd) {
+        const uchar c = *p;
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\n')
+                return false;
+            ++p;
+            continue;
+        }
+        int iMore = 0;
+        uint iCode = 0;
+        if ((c & 0xE0) == 0xC0) {
+            iMore = 1;
+            iCode = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            iMore = 2;
+            iCode = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            iMore = 3;
+            iCode = c & 0x07;
+        } else {
+            return false;
+        }
+        if (pEnd - p <= iMore)
+            return false;
+        for (int i = 1; i <= iMore; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            iCode = (iCode << 6) | (p[i] & 0x3F);
+        }
+        const uint iMinimum[] = {0, 0x80, 0x800, 0x10000};
+        if (iCode < iMinimum[iMore] || iCode > 0x10FFFF || (iCode >= 0xD800 && iCode <= 0xDFFF) || iCode == 0xFFFE
+            || iCode == 0xFFFF)
+            return false;
+        p += iMore + 1;
+    }
+    return true;
+}
+
+// One attribute value up to its closing quote, with the five entities the writer uses.
+struct SharedValue
+{
+    QByteArray raw;
+    QString text;
+};
+
+bool readValue(const char *&p, const char *pEnd, QString &strOut, SharedValue *pPrevious)
+{
+    const char *pStart = p;
+    bool bEntity = false;
+    while (p < pEnd && *p != '"') {
+        if (*p == '<' || *p == '\n')
+            return false;
+        if (*p == '&')
+            bEntity = true;
+        ++p;
+    }
+    if (p >= pEnd)
+        return false;
+    QByteArray raw = QByteArray::fromRawData(pStart, int(p - pStart));
+    if (bEntity) {
+        QByteArray decoded;
+        for (int i = 0; i < raw.size(); ++i) {
+            if (raw.at(i) != '&') {
+                decoded += raw.at(i);
+                continue;
+            }
+            static const struct { const char *pName; char c; } entities[] = {
+                {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+            bool bKnown = false;
+            for (const auto &entity : entities) {
+                const int iLength = int(qstrlen(entity.pName));
+                if (raw.mid(i, iLength) == entity.pName) {
+                    decoded += entity.c;
+                    i += iLength - 1;
+                    bKnown = true;
+                    break;
+                }
+            }
+            if (!bKnown)
+                return false;
+        }
+        raw = decoded;
+    }
+    // Entries of one batch share their folders: one string for all of them.
+    if (pPrevious && pPrevious->raw == raw) {
+        strOut = pPrevious->text;
+    } else {
+        strOut = QString::fromUtf8(raw);
+        if (pPrevious) {
+            pPrevious->raw = raw;
+            pPrevious->text = strOut;
+        }
+    }
+    ++p;
+    return true;
+}
+}
+
+bool initPictureListXml::parseOwnLayout(const QByteArray &data, QList<PictureLogInfo *> &entries)
+{
+    // Exactly the layout saveXml writes; anything else goes to the XML reader.
+    if (!data.startsWith(kDeclaration) || !isCleanUtf8(data))
+        return false;
+    const char *p = data.constData() + qstrlen(kDeclaration);
+    const char *pEnd = data.constData() + data.size();
+    const auto take = [&p, pEnd](const char *pText) {
+        const int iLength = int(qstrlen(pText));
+        if (pEnd - p < iLength || memcmp(p, pText, size_t(iLength)) != 0)
+            return false;
+        p += iLength;
+        return true;
+    };
+    if (take("<picturesData/>\n"))
+        return p == pEnd;
+    if (!take("<picturesData>\n"))
+        return false;
+    QList<PictureLogInfo *> parsed;
+    SharedValue lastPath;
+    SharedValue lastNewPath;
+    bool bOk = true;
+    while (bOk && !take("</picturesData>\n")) {
+        auto *pInfo = new PictureLogInfo;
+        parsed.append(pInfo);
+        QString *fields[] = {&pInfo->dateTime, &pInfo->path, &pInfo->jpgName, &pInfo->xmlName, &pInfo->newName,
+                             &pInfo->newNamePath};
+        SharedValue *previous[] = {nullptr, &lastPath, nullptr, nullptr, nullptr, &lastNewPath};
+        bOk = take("    <pictureInfo");
+        for (int i = 0; bOk && i < 6; ++i) {
+            // The closing quote is left for the next piece of text to take.
+            bOk = take(kAttributes[i]) && readValue(p, pEnd, *fields[i], previous[i]);
+            --p;
+        }
+        bOk = bOk && take("\"/>\n");
+    }
+    if (!bOk || p != pEnd) {
+        qDeleteAll(parsed);
+        return false;
+    }
+    entries = parsed;
+    return true;
+}
+
 void initPictureListXml::indexEntry(PictureLogInfo *pInfo)
 {
+    // One hash lookup per pair: a pair seen for the first time gets a null slot to fill.
     for (const Key &key : keysOf(*pInfo)) {
-        if (!m_index.contains(key))
-            m_index.insert(key, pInfo);
+        PictureLogInfo *&pSlot = m_index[key];
+        if (!pSlot)
+            pSlot = pInfo;
     }
 }
 

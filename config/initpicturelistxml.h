@@ -83,6 +83,9 @@ private:
 
     void load();
     void loadXml();
+    // The journal in exactly the layout saveXml writes, read without an XML reader (a
+    // start-up with 50,000 entries); false, entries unchanged, for anything else.
+    static bool parseOwnLayout(const QByteArray &data, QList<PictureLogInfo *> &entries);
     void replayLog();
     // A begun filing without its entry: completed when whole, else its partial files go.
     void settleBegun(const PictureLogInfo &info);
