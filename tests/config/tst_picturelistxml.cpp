@@ -140,6 +140,31 @@ private slots:
         QVERIFY(store.containsPicture(QStringLiteral("np"), QStringLiteral("j")));
     }
 
+    // The program's own layout is read without the XML reader; both readings agree, and
+    // anything off the layout (here one extra blank) goes through the reader.
+    void ownLayoutReadsAsTheXmlReaderDoes_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray entries = entry("/é", "a&amp;b.jpg", "n&lt;1&gt;.jpg", "/r", "&quot;x&apos;.xml")
+            + entry("/Ã©", "c.jpg", "n2.jpg", "/r") + entry("/Ã©", "d.jpg", "n3.jpg", "/图片/新增")
+            + entry("/é", "e.jpg", "n4.jpg", "/图片/新增");
+        QTest::newRow("own layout") << journal(entries);
+        QTest::newRow("other layout") << journal(entries).replace("<picturesData>", "<picturesData >");
+    }
+    void ownLayoutReadsAsTheXmlReaderDoes()
+    {
+        QFETCH(QByteArray, content);
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(kFile, content));
+        initPictureListXml store;
+        QStringList seen;
+        for (const PictureLogInfo *pInfo : store.pictureList())
+            seen << (QStringList{pInfo->dateTime, pInfo->path, pInfo->jpgName, pInfo->xmlName, pInfo->newName,
+                                 pInfo->newNamePath}).join(QLatin1Char('|'));
+        QCOMPARE(seen, QStringList({"2026-01-01|/é|a&b.jpg|\"x'.xml|n<1>.jpg|/r", "2026-01-01|/Ã©|c.jpg||n2.jpg|/r",
+                                    "2026-01-01|/Ã©|d.jpg||n3.jpg|/图片/新增", "2026-01-01|/é|e.jpg||n4.jpg|/图片/新增"}));
+    }
+
     void appendRecordsCurrentPictureInLayout()
     {
         TestSandbox sandbox;
