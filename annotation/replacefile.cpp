@@ -11,9 +11,6 @@
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -130,19 +127,4 @@ bool replaceFile::copy(const QString &strSource, const QString &strTarget, Durab
         return false;
     }
     return true;
-}
-
-bool replaceFile::syncFolder(const QString &strFolder)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(strFolder);
-    return true;
-#else
-    const int iHandle = ::open(QFile::encodeName(strFolder).constData(), O_RDONLY | O_DIRECTORY);
-    if (iHandle < 0)
-        return false;
-    const bool bSynced = ::fsync(iHandle) == 0;
-    ::close(iHandle);
-    return bSynced;
-#endif
 }

@@ -17,7 +17,4 @@ public:
     static bool write(const QString &strPath, const QByteArray &data, Durability durability, QString *pError);
     // Copies strSource over strTarget; true when the copy has the source's size.
     static bool copy(const QString &strSource, const QString &strTarget, Durability durability, QString *pError);
-    // Forces a folder's entries (a rename into it) to the disk; true where there is no
-    // such call (Windows commits renames itself).
-    static bool syncFolder(const QString &strFolder);
 };

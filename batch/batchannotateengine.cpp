@@ -8,8 +8,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <future>
+
 #include "annotation/initsignpicturexml.h"
-#include "annotation/replacefile.h"
 #include "batch/picoperate.h"
 #include "config/initpicturelistxml.h"
 #include "config/initsystemconfigxml.h"
@@ -37,6 +38,31 @@ QString joined(const QString &strFolder, const QString &strName)
     return strFolder + QLatin1Char('/') + strName;
 }
 
+// A picture decoded, or why not.
+struct DecodedPicture
+{
+    QSize size;
+    bool bOk = false;
+    QString strError;
+};
+
+DecodedPicture decode(const QString &strPath)
+{
+    QImageReader reader(strPath);
+    QImage picture;
+    DecodedPicture decoded;
+    decoded.bOk = reader.read(&picture);
+    decoded.size = picture.size();
+    decoded.strError = reader.errorString();
+    return decoded;
+}
+
+bool isFileable(const PictureInfo &record)
+{
+    return !record.bJournaled && xmlCanHold(record.strPicPath) && xmlCanHold(record.strPicName)
+        && xmlCanHold(record.strXmlName);
+}
+
 void removeQuietly(const QString &strPath)
 {
     if (QFileInfo::exists(strPath) && !QFile::remove(strPath))
@@ -50,6 +76,21 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
     // The run's own annotation document: the GUI's stays untouched.
     initSignPictureXml doc;
     const QString strToday = appToday().toString(QStringLiteral("yyyy-MM-dd"));
+    // The next picture is decoded on another thread while this one waits for the disk.
+    std::future<DecodedPicture> nextDecoded;
+    int iNextDecoded = -1;
+    const auto decodeAhead = [&](int iAfter) {
+        for (int j = iAfter + 1; j < pictures.size(); ++j) {
+            if (isFileable(pictures.at(j))) {
+                iNextDecoded = j;
+                nextDecoded = std::async(std::launch::async, decode,
+                                         joined(pictures.at(j).strPicPath, pictures.at(j).strPicName));
+                return;
+            }
+        }
+        iNextDecoded = -1;
+    };
+    decodeAhead(-1);
     for (int i = 0; i < pictures.size(); ++i) {
         const PictureInfo &record = pictures.at(i);
         const QString strSource = joined(record.strPicPath, record.strPicName);
@@ -71,10 +112,10 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
             continue;
         }
 
-        QImageReader reader(strSource);
-        QImage picture;
-        if (!reader.read(&picture)) {
-            qDebug() << "signCreateAllThread cannot read picture, not filed:" << strSource << reader.errorString();
+        const DecodedPicture picture = iNextDecoded == i ? nextDecoded.get() : decode(strSource);
+        decodeAhead(i);
+        if (!picture.bOk) {
+            qDebug() << "signCreateAllThread cannot read picture, not filed:" << strSource << picture.strError;
             ++result.iUnreadable;
             reportProgress();
             continue;
@@ -111,7 +152,7 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
             reportProgress();
             continue;
         }
-        if (!picOperate::writeAnnotation(doc, strNewPath, picture.size())) {
+        if (!picOperate::writeAnnotation(doc, strNewPath, picture.size)) {
             qDebug().noquote() << QStringLiteral("signCreateAllThread annotation file not written, not filed: ") + strNewXml;
             removeQuietly(strPartial);
             removeQuietly(strNewXml);
@@ -119,7 +160,8 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
             reportProgress();
             continue;
         }
-        if (!QFile::rename(strPartial, strNewPath) || !replaceFile::syncFolder(filing.newNamePath)) {
+        // The rename reaches the disk with the journal's forced line below.
+        if (!QFile::rename(strPartial, strNewPath)) {
             qDebug().noquote() << QStringLiteral("signCreateAllThread copy cannot be put in place, not filed: ") + strNewPath;
             removeQuietly(strPartial);
             removeQuietly(strNewPath);
