@@ -540,5 +540,11 @@ void mainWidget::onCreateXmlAllFinish()
 {
     if (m_pWaitDialog)
         m_pWaitDialog->close();
+    // A run that could not write everything (journal, counter, a copy) is not a success.
+    const auto *pWorker = qobject_cast<const signCreateAllThread *>(sender());
+    if (pWorker && !pWorker->result().allWritten()) {
+        commonWidgetFunc::showMessage(QStringLiteral("标定批处理失败，有文件或记录写入不成功，请查看日志！"));
+        return;
+    }
     commonWidgetFunc::showMessage(QStringLiteral("标定批处理成功！"));
 }
