@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "core/appdatalock.h"
 #include "core/appfolder.h"
 #include "core/logwriter.h"
@@ -17,9 +19,16 @@ int main(int argc, char *argv[])
     Q_INIT_RESOURCE(resources);
     QApplication app(argc, argv);
 
+    // An installed program keeps its files under $XDG_DATA_HOME/vocdesk, never beside itself.
+    const AppFolderChoice appFolderChoice = applyAppFolderChoice(appDirArgument(app.arguments()));
+    if (!appFolderChoice.ok()) {
+        std::fprintf(stderr, "vocdesk: %s\n", appFolderChoice.strError.toLocal8Bit().constData());
+        return 2;
+    }
     ensureFolder(appFolder() + QStringLiteral("/log"));
     ensureFolder(appFolder() + QStringLiteral("/data"));
     qInstallMessageHandler(logMessageHandler);
+    appFolderChoice.writeToLog();
 
     QFont font;
     font.setFamily(QStringLiteral("微软雅黑"));
