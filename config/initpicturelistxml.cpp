@@ -712,6 +712,7 @@ bool initPictureListXml::saveXmlLocked()
         if (writer.hasError()) {
             qDebug().noquote() << strFailText;
             qDebug().noquote() << m_strPath + QStringLiteral(": the journal text could not be made; the file is kept");
+            m_strLastError = m_strPath + QStringLiteral(" cannot be written");
             return false;
         }
     }

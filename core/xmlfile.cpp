@@ -173,18 +173,12 @@ QString keepAside(const QString &strPath, const QString &strOwner)
 
 bool xmlCanHold(const QString &strText)
 {
-    const int iSize = strText.size();
-    for (int i = 0; i < iSize; ++i) {
-        const ushort c = strText.at(i).unicode();
-        if (c < 0x20 || c == 0xFFFE || c == 0xFFFF)
+    if (xmlStorableText(strText).size() != strText.size())
+        return false;
+    // Tab, line feed and carriage return are XML characters, but an attribute turns them into blanks.
+    for (const QChar c : strText) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
             return false;
-        if (QChar::isHighSurrogate(c)) {
-            if (i + 1 >= iSize || !QChar::isLowSurrogate(strText.at(i + 1).unicode()))
-                return false;
-            ++i;
-        } else if (QChar::isLowSurrogate(c)) {
-            return false;
-        }
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/appfolder.h"
+#include "core/operatorreports.h"
 #include "core/stores.h"
 #include "tests/support/configfixture.h"
 
@@ -31,6 +32,11 @@ FuzzCase::FuzzCase(const QString &strRelativePath, const uint8_t *pData, size_t 
 {
     const QByteArray input(reinterpret_cast<const char *>(pData), int(size));
     require(m_sandbox.isValid() && m_sandbox.writeFile(strRelativePath, input), "the sandbox input was written");
+}
+
+FuzzCase::~FuzzCase()
+{
+    takeOperatorReports();
 }
 
 void FuzzCase::useConfigStores()

@@ -19,6 +19,9 @@ class FuzzCase
 public:
     // Writes the input to strRelativePath under a new sandbox (folders made).
     FuzzCase(const QString &strRelativePath, const uint8_t *pData, size_t size);
+    // Forgets what the loaders reported to the operator (a file kept aside), which would
+    // otherwise pile up over a run.
+    ~FuzzCase();
 
     QString filePath() const { return m_strPath; }
     const TestSandbox &sandbox() const { return m_sandbox; }

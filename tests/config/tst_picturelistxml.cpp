@@ -720,6 +720,8 @@ private slots:
         setCurrent(QStringLiteral("/a"), QStringLiteral("later.jpg"), QString(), QStringLiteral("/r"),
                    QStringLiteral("n3.jpg"));
         store.appendCurrentPicture();
+        // Folded into pictureConfig.xml: the next start reads the XML, not the log.
+        QVERIFY(store.compact());
         initPictureListXml reread;
         QCOMPARE(reread.pictureList().size(), 3);
         QVERIFY(reread.containsPicture(QStringLiteral("/a"), QStringLiteral("ok.jpg")));
