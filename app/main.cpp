@@ -1,11 +1,11 @@
 #include <QApplication>
 #include <QFile>
-#include <QFont>
 #include <QIcon>
 
 #include "core/appfolder.h"
 #include "core/logwriter.h"
 #include "ui/mainwidget.h"
+#include "ui/widgetfactory.h"
 
 int main(int argc, char *argv[])
 {
@@ -16,9 +16,7 @@ int main(int argc, char *argv[])
     ensureFolder(appFolder() + QStringLiteral("/data"));
     qInstallMessageHandler(logMessageHandler);
 
-    QFont font;
-    font.setFamily(QStringLiteral("微软雅黑"));
-    QApplication::setFont(font);
+    QApplication::setFont(widgetFactory::applicationFont());
 
     QFile styleFile(QStringLiteral(":/resource/skin.css"));
     if (styleFile.open(QIODevice::ReadOnly)) {

@@ -6,7 +6,7 @@
 
 // The workstation switches of data/systemConfig/systemConfig.xml and the daily picture
 // counter. Every parameter has a default that holds when the file or the element is
-// missing; the parameters are read directly. saveSystemConfig writes all nine
+// missing; the parameters are read directly. saveSystemConfig writes all ten
 // parameters atomically into the existing data/systemConfig folder (it does not create
 // the folder); a failed save keeps everything in memory.
 class initSystemConfigXml : public QObject
@@ -22,7 +22,7 @@ public:
     // then adds 1. Returns the count padded to at least five digits ("00001").
     // Does not save.
     QString nextPicNum();
-    // Writes the nine parameters; false (and a log line) when the file could not be written.
+    // Writes the ten parameters; false (and a log line) when the file could not be written.
     bool saveSystemConfig();
 
     QString ipParm;
@@ -35,6 +35,8 @@ public:
     int batchBtnShow = 0;
     int paintBtnShow = 0;
     int removeBtnShow = 0;
+    // The settings button of the title bar: shown when not 0 (missing: 0, hidden).
+    int configBtnShow = 0;
 
 private:
     void setDefaults();

@@ -3,7 +3,7 @@
 # vocdesk needs, and only those that are missing.
 set -euo pipefail
 
-packages=(qtbase5-dev cmake g++ make libbenchmark-dev xvfb xauth xdotool imagemagick fonts-wqy-microhei)
+packages=(qtbase5-dev cmake g++ make libbenchmark-dev xvfb xauth xdotool imagemagick fonts-wqy-microhei fonts-noto-cjk)
 
 missing=()
 for p in "${packages[@]}"; do

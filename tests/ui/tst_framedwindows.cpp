@@ -322,6 +322,16 @@ private slots:
         auto *pClose = pTitleBar->findChild<QPushButton *>(QStringLiteral("moveWidgetCloseButton"));
         QVERIFY(pClose);
         QCOMPARE(pClose->minimumSize(), QSize(13, 13));
+        // The whole strip is dark blue, not only the label and the button on it: a point in
+        // the stretch between the title and the close button, and one beside the logo.
+        pWindow->resize(1200, 700);
+        pWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pWindow.get()));
+        const QImage strip = pTitleBar->grab().toImage();
+        QCOMPARE(strip.pixel((pTitle->geometry().right() + pClose->geometry().left()) / 2, iTitleBarHeight / 2)
+                     & 0xFFFFFF,
+                 QRgb(0x233F5E));
+        QCOMPARE(strip.pixel(2, 2) & 0xFFFFFF, QRgb(0x233F5E));
 
         QLabel *pPathLabel = nullptr;
         for (QLabel *pLabel : pWindow->findChildren<QLabel *>(QStringLiteral("baseInfoText"))) {

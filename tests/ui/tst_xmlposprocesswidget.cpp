@@ -98,11 +98,18 @@ void tst_xmlposprocesswidget::countsFilesAndBoxesOfTree()
     QCOMPARE(window.fileCountText(), QStringLiteral("0"));
     QCOMPARE(window.boxCountText(), QStringLiteral("0"));
     QCOMPARE(window.table()->rowCount(), 5);
+    // The current picture's annotation: counting another tree must leave it alone.
+    ObjectInfo current;
+    current.name = QStringLiteral("行人");
+    current.xmin = QStringLiteral("1");
+    gSignPictureXml->clearDestObject();
+    gSignPictureXml->addDestObject(current);
     choose(window, strRoot);
     QCOMPARE(window.pathText(), strRoot);
     QCOMPARE(window.fileCountText(), QStringLiteral("3"));
     QCOMPARE(window.boxCountText(), QStringLiteral("7"));
-    QCOMPARE(gSignPictureXml->destObjectCount(), 7);
+    QCOMPARE(gSignPictureXml->destObjectCount(), 1);
+    QCOMPARE(gSignPictureXml->destInfo.objects.first()->name, QStringLiteral("行人"));
     QCOMPARE(window.table()->rowCount(), 1);
     QStringList names;
     for (int iColumn = 0; iColumn < 8; ++iColumn) {
