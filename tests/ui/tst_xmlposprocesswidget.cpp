@@ -120,6 +120,10 @@ void tst_xmlposprocesswidget::countsFilesAndBoxesOfTree()
     }
     names.sort();
     QCOMPARE(names, QStringList({"p.xml", "q.xml", "r.xml"}));
+    // A name too long for its cell is shortened in the middle (its counter at the end stays
+    // visible); the whole name is the cell's tooltip.
+    QCOMPARE(window.table()->textElideMode(), Qt::ElideMiddle);
+    QCOMPARE(window.table()->item(0, 0)->toolTip(), window.table()->item(0, 0)->text());
     QVERIFY(m_pSeam->messages.isEmpty());
 }
 
