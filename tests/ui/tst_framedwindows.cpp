@@ -327,11 +327,12 @@ private slots:
         pWindow->resize(1200, 700);
         pWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(pWindow.get()));
-        const QImage strip = pTitleBar->grab().toImage();
-        QCOMPARE(strip.pixel((pTitle->geometry().right() + pClose->geometry().left()) / 2, iTitleBarHeight / 2)
-                     & 0xFFFFFF,
-                 QRgb(0x233F5E));
-        QCOMPARE(strip.pixel(2, 2) & 0xFFFFFF, QRgb(0x233F5E));
+        // The window is grabbed, not the strip: a grab of the strip alone fills its background.
+        const QImage shot = pWindow->grab().toImage();
+        const QPoint stretch = pTitleBar->mapTo(
+            pWindow.get(), QPoint((pTitle->geometry().right() + pClose->geometry().left()) / 2, iTitleBarHeight / 2));
+        QCOMPARE(shot.pixel(stretch) & 0xFFFFFF, QRgb(0x233F5E));
+        QCOMPARE(shot.pixel(pTitleBar->mapTo(pWindow.get(), QPoint(2, 2))) & 0xFFFFFF, QRgb(0x233F5E));
 
         QLabel *pPathLabel = nullptr;
         for (QLabel *pLabel : pWindow->findChildren<QLabel *>(QStringLiteral("baseInfoText"))) {
