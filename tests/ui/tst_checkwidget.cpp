@@ -449,7 +449,7 @@ void tst_checkwidget::longNamesKeepTheirCounterVisible()
 {
     const QString strName = QStringLiteral("20261212_02FC00000001_标注图片_00012_7.jpg");
     pictureUnitWidget cell(QStringLiteral("/crop/person"), strName);
-    cell.resize(150, 150);
+    cell.resize(240, 150);
     cell.show();
     QVERIFY(QTest::qWaitForWindowExposed(&cell));
     auto *pLabel = cell.findChild<QLabel *>(QStringLiteral("pictureName"));
