@@ -244,6 +244,17 @@ private:
         return names;
     }
 
+    // The tab "标记图" shows iBoxes boxes; Ctrl+Z takes the last one away, Ctrl+Y brings it back.
+    void backToLabelledViewOneStepBackAndForth(int iBoxes)
+    {
+        QTest::mouseClick(title()->biaoJiTabButton(), Qt::LeftButton);
+        QCOMPARE(scene()->boxWidgets().size(), iBoxes);
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(scene()->boxWidgets().size(), iBoxes - 1);
+        sendKey(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(scene()->boxWidgets().size(), iBoxes);
+    }
+
     void sendKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
         // Through the window, as the platform delivers keys: the keyboard grab routes them.
@@ -458,12 +469,7 @@ private slots:
         QTest::mouseClick(title()->yuanTuTabButton(), Qt::LeftButton);
         m_window->resize(windowSize.width() - 37, windowSize.height() + 23);
         QTRY_VERIFY(QSize(gInitData->iViewWidth, gInitData->iViewHeight) != after);
-        QTest::mouseClick(title()->biaoJiTabButton(), Qt::LeftButton);
-        QCOMPARE(scene()->boxWidgets().size(), 3);
-        sendKey(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(scene()->boxWidgets().size(), 2);
-        sendKey(Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(scene()->boxWidgets().size(), 3);
+        backToLabelledViewOneStepBackAndForth(3);
 
         QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
         QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
@@ -590,12 +596,7 @@ private slots:
         QVERIFY(rightClick(rawCentre, [](QMenu *menu) { QVERIFY(trigger(menu, {QStringLiteral("删除所有")})); }));
         QCOMPARE(scene()->boxWidgets().size(), 0);
 
-        QTest::mouseClick(title()->biaoJiTabButton(), Qt::LeftButton);
-        QCOMPARE(scene()->boxWidgets().size(), 3);
-        sendKey(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(scene()->boxWidgets().size(), 2);
-        sendKey(Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(scene()->boxWidgets().size(), 3);
+        backToLabelledViewOneStepBackAndForth(3);
         sendKey(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(scene()->boxWidgets().size(), 3);
     }
