@@ -194,10 +194,21 @@ void myScene::followViewResize(double dFactorX, double dFactorY)
             pBox->pixelXmax = QString::number(pBox->right, 'g', 6);
             pBox->pixelYmax = QString::number(pBox->bottom, 'g', 6);
         }
-        if (QGraphicsProxyWidget *pProxy = pBox->graphicsProxyWidget()) {
-            if (QGraphicsItem *pWrapper = pProxy->parentItem())
-                pWrapper->setPos(pBox->left, pBox->top);
-        }
+        // The embedding keeps the size it was made with: the box is embedded afresh, as a new
+        // box would be, or it would be painted clipped to its old size.
+        QGraphicsProxyWidget *pProxy = pBox->graphicsProxyWidget();
+        auto *pOld = pProxy ? dynamic_cast<myQGraphicsWidget *>(pProxy->parentItem()) : nullptr;
+        const int iItem = m_boxItems.indexOf(pOld);
+        if (iItem < 0)
+            continue;
+        const bool bHidden = pBox->isHidden();
+        destroyWrapper(pOld);
+        myQGraphicsWidget *pItem = embedWidget(pBox, 1);
+        pItem->setPos(pBox->left, pBox->top);
+        pItem->setBoxId(pBox->boxId());
+        pItem->setCategory(pBox->category());
+        pBox->setVisible(!bHidden);
+        m_boxItems[iItem] = pItem;
     }
     m_lastGuidePoint = QPointF(m_lastGuidePoint.x() * dFactorX, m_lastGuidePoint.y() * dFactorY);
     m_pBackground->setDisplaySize(QSize(gInitData->iViewWidth, gInitData->iViewHeight));

@@ -463,6 +463,17 @@ private slots:
         QVERIFY(qAbs(first->bottom - 300.0 * after.height() / kPicHeight) < 0.01);
         QCOMPARE(first->size(), QSize(int(first->right - first->left), int(first->bottom - first->top)));
         QCOMPARE(first->graphicsProxyWidget()->parentItem()->pos(), QPointF(first->left, first->top));
+        // And it is painted at its new size: the category colour (#E6194B) on its left edge,
+        // near its new bottom.
+        QCoreApplication::processEvents();
+        const QPoint edge = view()->mapFromScene(QPointF(first->left + 1, first->bottom - 6));
+        const QImage shot = viewport()->grab().toImage();
+        bool bFramePainted = false;
+        for (int x = edge.x() - 2; x <= edge.x() + 2; ++x) {
+            const QColor painted = shot.pixelColor(x, edge.y());
+            bFramePainted = bFramePainted || (painted.red() > 150 && painted.green() < 100);
+        }
+        QVERIFY(bFramePainted);
 
         // Raw view, resized back while it is shown, then the labelled view and a step through
         // the history: still the same boxes.
