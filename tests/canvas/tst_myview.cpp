@@ -41,8 +41,21 @@ void tst_myview::resizeSizesSceneAndGuides()
     QCOMPARE(gInitData->iViewHeight, 600);
     f.hover(QPoint(100, 100));
     QVERIFY(f.scene()->horizontalGuide()->isVisible());
+    // Two boxes, the second hidden by the category filter.
+    f.drag(QPoint(100, 60), QPoint(300, 210));
+    f.drag(QPoint(400, 300), QPoint(480, 420));
+    f.scene()->boxWidgets().at(1)->hide();
 
     f.container->resize(1000, 700);
+    // The boxes take the new scale (1.25 across, 7/6 down) and keep their visibility.
+    const rectWidget *shown = f.scene()->boxWidgets().at(0);
+    QCOMPARE(QRectF(QPointF(shown->left, shown->top), QPointF(shown->right, shown->bottom)),
+             QRectF(QPointF(125, 70), QPointF(375, 245)));
+    QCOMPARE(shown->size(), QSize(250, 175));
+    QCOMPARE(shown->graphicsProxyWidget()->size(), QSizeF(250, 175));
+    QVERIFY(!shown->isHidden());
+    QVERIFY(f.scene()->boxWidgets().at(1)->isHidden());
+    QCOMPARE(f.scene()->boxItems().size(), 2);
     QCOMPARE(f.scene()->sceneRect(), QRectF(0, 0, 1000, 700));
     QCOMPARE(f.view()->sceneRect(), QRectF(0, 0, 1000, 700));
     QCOMPARE(f.view()->size(), QSize(1000, 700));
