@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "annotation/initsignpicturexml.h"
+#include "annotation/replacefile.h"
 #include "batch/picoperate.h"
 #include "batch/signcreateallthread.h"
 #include "batch/xmlthread.h"
@@ -333,7 +334,9 @@ void mainWidget::onCreateXml()
     // All or nothing: the copy and its annotation file first, then the journal and the mark.
     gSignPictureXml->createSignXml(0);
     const bool bAnnotationOk = gSignPictureXml->lastSaveOk();
-    const bool bJournalOk = bAnnotationOk && gPictureListXml->appendCurrentPicture();
+    // The result folder's entries reach the disk before the journal counts the filing.
+    const bool bJournalOk = bAnnotationOk && replaceFile::syncFolder(gInitData->strResultPath)
+        && gPictureListXml->appendCurrentPicture();
     if (!bJournalOk) {
         if (bNewCopy) {
             QFile::remove(strCopy);
