@@ -85,5 +85,6 @@ QStringList ConfigFixture::systemParameters(const initSystemConfigXml &store)
             QString::number(store.pointDValue),
             QString::number(store.batchBtnShow),
             QString::number(store.paintBtnShow),
-            QString::number(store.removeBtnShow)};
+            QString::number(store.removeBtnShow),
+            QString::number(store.configBtnShow)};
 }
