@@ -286,21 +286,11 @@ bool initSignPictureXml::createSignXml(int iMode, const SceneGeometry &geometry)
         if (rules.categoryDropped(strTag, &strArea))
             continue;
 
-        int iXmin = 0;
-        int iXmax = 0;
-        int iYmin = 0;
-        int iYmax = 0;
-        if (pInfo->pixelCoordsValid) {
-            iXmin = SceneGeometry::pixelValue(pInfo->pixelXmin);
-            iXmax = SceneGeometry::pixelValue(pInfo->pixelXmax);
-            iYmin = SceneGeometry::pixelValue(pInfo->pixelYmin);
-            iYmax = SceneGeometry::pixelValue(pInfo->pixelYmax);
-        } else {
-            iXmin = geometry.sceneToPixelX(SceneGeometry::sceneValue(pInfo->xmin));
-            iXmax = geometry.sceneToPixelX(SceneGeometry::sceneValue(pInfo->xmax));
-            iYmin = geometry.sceneToPixelY(SceneGeometry::sceneValue(pInfo->ymin));
-            iYmax = geometry.sceneToPixelY(SceneGeometry::sceneValue(pInfo->ymax));
-        }
+        const QRect pixels = geometry.pixelRect(*pInfo);
+        int iXmin = pixels.left();
+        int iXmax = pixels.right();
+        int iYmin = pixels.top();
+        int iYmax = pixels.bottom();
         geometry.clampPixelX(iXmin);
         geometry.clampPixelX(iXmax);
         geometry.clampPixelY(iYmin);

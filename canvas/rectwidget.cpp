@@ -64,6 +64,15 @@ void rectWidget::setBoxId(const QString &strBoxId)
     m_strBoxId = strBoxId;
 }
 
+void rectWidget::setRect(double dLeft, double dTop, double dRight, double dBottom)
+{
+    left = dLeft;
+    top = dTop;
+    right = dRight;
+    bottom = dBottom;
+    setFixedSize(spanToSize(right - left), spanToSize(bottom - top));
+}
+
 void rectWidget::setCategory(const QString &strName)
 {
     m_strCategory = strName;

@@ -28,6 +28,10 @@ public:
     void setCategory(const QString &strName);
     QString category() const { return m_strCategory; }
 
+    // Moves the rectangle (scene units) and resizes the widget to it; the caller places the
+    // wrapper and keeps the pixel texts.
+    void setRect(double dLeft, double dTop, double dRight, double dBottom);
+
     // The label text for the system configuration's textShowParm: "0" nothing, "2" category,
     // pose and the three flags on three lines, anything else the category alone.
     QString labelText() const;

@@ -6,13 +6,11 @@
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "annotation/initsignpicturexml.h"
 #include "batch/picoperate.h"
@@ -31,6 +29,7 @@
 #include "ui/checkwidget.h"
 #include "ui/commonwidgetfunc.h"
 #include "ui/filewidget.h"
+#include "ui/mainkeyfilter.h"
 #include "ui/maintitle.h"
 #include "ui/modalseam.h"
 #include "ui/mycombobox.h"
@@ -116,16 +115,15 @@ mainWidget::mainWidget(QWidget *parent)
     m_pPaintWatcher = new QFileSystemWatcher(this);
     connect(m_pPaintWatcher, &QFileSystemWatcher::fileChanged, this, &mainWidget::onPaintedFileChanged);
 
-    grabKeyboard();
-    // The grab would also take the keys of the dialogs this window opens (their text fields
-    // would get nothing): it is released while another window of the program has the focus.
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &mainWidget::onFocusWindowChanged);
+    // Every key of the application passes here first (no keyboard grab: other programs
+    // keep their keys, and this program's dialogs and menus get theirs).
+    m_pKeyFilter = new mainKeyFilter(this);
 }
 
 mainWidget::~mainWidget()
 {
-    if (keyboardGrabber() == this)
-        releaseKeyboard();
+    // Keys must not reach a half-destroyed window.
+    delete m_pKeyFilter;
 }
 
 myScene *mainWidget::scene() const
@@ -136,29 +134,6 @@ myScene *mainWidget::scene() const
 bool mainWidget::isRawTabChecked() const
 {
     return m_pTitle->tabGroup()->checkedId() == kRawTabId;
-}
-
-void mainWidget::onFocusWindowChanged(QWindow *pWindow)
-{
-    if (!pWindow || pWindow == windowHandle()) {
-        if (isVisible())
-            grabKeyboard();
-    } else if (keyboardGrabber() == this) {
-        releaseKeyboard();
-    }
-}
-
-void mainWidget::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Space)
-        return;
-    if (event->modifiers() == Qt::ControlModifier) {
-        if (event->key() == Qt::Key_Z)
-            emit scene()->sendUndoMsg();
-        else if (event->key() == Qt::Key_Y)
-            emit scene()->sendRedoMsg();
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void mainWidget::paintEvent(QPaintEvent *event)
@@ -193,6 +168,7 @@ void mainWidget::onselectPic()
     const QString strXml = gInitData->strXmlName;
     const QString strPicture = strFolder + QLatin1Char('/') + strFile;
 
+    m_pKeyFilter->previousBoxes().remember(*scene());
     scene()->onSetShowPic(strPicture);
     m_pTitle->biaoJiTabButton()->setChecked(true);
     gInitData->bRawView = false;
@@ -301,20 +277,25 @@ void mainWidget::onYuanTuClick()
 
 void mainWidget::onCreateXml()
 {
+    fileCurrentPicture();
+}
+
+bool mainWidget::fileCurrentPicture()
+{
     if (!scene()->isPictureShown()) {
         commonWidgetFunc::showNotice(QStringLiteral("请先选择图片，再做标定生成！"));
-        return;
+        return false;
     }
     if (m_pTitle->tabGroup()->checkedId() != 0) {
         commonWidgetFunc::showNotice(QStringLiteral("标记xml生成前，切换至标记图模式！"));
-        return;
+        return false;
     }
     const QString strPicture = gInitData->currentPicturePath();
     if (gInitData->iPicWidth <= 0 || gInitData->iPicHeight <= 0) {
         // Without a decoded picture there is no size to write: nothing is filed.
         qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onCreateXml picture not readable ") + strPicture));
         commonWidgetFunc::showNotice(QStringLiteral("图片无法读取，请检查图片文件！"));
-        return;
+        return false;
     }
 
     gSignPictureXml->clearDestObject();
@@ -327,7 +308,7 @@ void mainWidget::onCreateXml()
         qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onCreateXml labelled copy missing ") + strCopy));
         gSystemConfigXml->saveSystemConfig();
         commonWidgetFunc::showMessage(QStringLiteral("图片标记失败，图片复制不成功！"));
-        return;
+        return false;
     }
     m_pFileWidget->markCurrentSigned();
     gPictureListXml->appendCurrentPicture();
@@ -337,9 +318,10 @@ void mainWidget::onCreateXml()
         qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onCreateXml annotation file not written ")
                                     + gSignPictureXml->signXmlPath(0)));
         commonWidgetFunc::showMessage(QStringLiteral("图片标记失败，xml文件写入不成功！"));
-        return;
+        return false;
     }
     commonWidgetFunc::showNotice(QStringLiteral("图片标记成功！"));
+    return true;
 }
 
 void mainWidget::onChartletPicture()

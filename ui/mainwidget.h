@@ -7,9 +7,9 @@
 #include "ui/xmlwaitdialog.h"
 
 class QFileSystemWatcher;
-class QWindow;
 class QStatusWidget;
 class fileWidget;
+class mainKeyFilter;
 class mainTitle;
 class pushbuttonWidget;
 class viewWidget;
@@ -38,6 +38,11 @@ public:
     static QString paintProgram();
     // The wait dialog of the batch command that runs now, or none.
     xmlWaitDialog *waitDialog() const { return m_pWaitDialog; }
+    // The application-wide key handling of this window.
+    mainKeyFilter *keyFilter() const { return m_pKeyFilter; }
+
+    // "标定生成" on the current picture: its checks and notices; true when it was filed.
+    bool fileCurrentPicture();
 
 public slots:
     void onOpenConfigDlg();
@@ -57,13 +62,11 @@ public slots:
     void onRemovePicture();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void checkFeatureFile();
-    void onFocusWindowChanged(QWindow *pWindow);
     void onPaintedFileChanged(const QString &strPath);
     bool isRawTabChecked() const;
     // Size of the crop check and post-processing windows: the screen without the side panels.
@@ -78,4 +81,5 @@ private:
     QPointer<xmlWaitDialog> m_pWaitDialog;
     bool m_bFeatureChecked = false;
     QFileSystemWatcher *m_pPaintWatcher = nullptr;
+    mainKeyFilter *m_pKeyFilter = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QGraphicsView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -602,11 +603,12 @@ private slots:
         QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
         QApplication::sendEvent(m_window.get(), &space);
         QVERIFY(space.isAccepted());
-        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
         QApplication::sendEvent(m_window.get(), &letter);
         QVERIFY(!letter.isAccepted());
-        // Keys reach the main window wherever the focus is.
-        QCOMPARE(QWidget::keyboardGrabber(), m_window.get());
+        // Keys reach the main window wherever the focus is, without a keyboard grab (a grab
+        // would take the keys of other programs, the paint program's among them).
+        QVERIFY(!QWidget::keyboardGrabber());
         QSignalSpy undo(scene(), &myScene::sendUndoMsg);
         QSignalSpy redo(scene(), &myScene::sendRedoMsg);
         list()->unlabelledOnlyBox()->setFocus();
@@ -616,18 +618,45 @@ private slots:
         QCOMPARE(undo.count(), 1);
         QCOMPARE(redo.count(), 1);
         QVERIFY(!list()->unlabelledOnlyBox()->isChecked());
+        // Space with a modifier is not swallowed: the focused box takes it.
+        sendKey(Qt::Key_Space, Qt::ShiftModifier);
+        QVERIFY(list()->unlabelledOnlyBox()->isChecked());
+        // The view hands Ctrl+Z to the scene too: one key is still one undo request.
+        view()->setFocus();
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(undo.count(), 2);
 
         // Another window of the program gets its own keys while it has the focus.
-        QWidget dialog;
-        dialog.resize(200, 100);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        dialog.activateWindow();
-        QTRY_COMPARE(QGuiApplication::focusWindow(), dialog.windowHandle());
-        QVERIFY(QWidget::keyboardGrabber() != m_window.get());
-        dialog.close();
-        m_window->activateWindow();
-        QTRY_COMPARE(QWidget::keyboardGrabber(), m_window.get());
+        QLineEdit field;
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        field.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), field.windowHandle());
+        for (const char key : {'d', ' ', 'a', '1'})
+            QTest::keyClick(field.windowHandle(), key);
+        QCOMPARE(field.text(), QStringLiteral("d a1"));
+        QTest::keyClick(field.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(undo.count(), 2);
+    }
+
+    void escapeClosesTheBoxMenu()
+    {
+        makeWindow();
+        browse();
+        chooseRow(0);
+        drag(QPoint(100, 90), QPoint(300, 260));
+        QPointer<QMenu> shown;
+        QVERIFY(rightClick(QPoint(200, 170), [this, &shown](QMenu *menu) {
+            shown = menu;
+            // The key as the platform delivers it, to the main window's window.
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
+            QVERIFY(!menu->isVisible());
+        }));
+        QVERIFY(!shown || !shown->isVisible());
+        QVERIFY(!QApplication::activePopupWidget());
+        // The next click is the operator's again: a drag draws a box.
+        drag(QPoint(400, 300), QPoint(480, 380));
+        QCOMPARE(scene()->boxWidgets().size(), 2);
     }
 
     void brokenFeatureFileAsksToExit()
