@@ -133,6 +133,9 @@ QRect boxEditGesture::adjusted(const QPointF &scenePoint) const
     const int iMinWidth = qMax(1, int(std::ceil(kMinSceneSize * iPicWidth / geometry.dSceneWidth - 1e-9)));
     const int iMinHeight = qMax(1, int(std::ceil(kMinSceneSize * iPicHeight / geometry.dSceneHeight - 1e-9)));
 
+    // The picture's edges as an annotation file can hold them: 1 to size - 1.
+    const int iMaxX = iPicWidth - 1;
+    const int iMaxY = iPicHeight - 1;
     int iLeft = m_startPixels.left();
     int iRight = m_startPixels.right();
     int iTop = m_startPixels.top();
@@ -140,19 +143,19 @@ QRect boxEditGesture::adjusted(const QPointF &scenePoint) const
     if (m_iPart == Whole) {
         const int iWidth = iRight - iLeft;
         const int iHeight = iBottom - iTop;
-        iLeft = qMax(0, qMin(iLeft + iDx, iPicWidth - iWidth));
-        iTop = qMax(0, qMin(iTop + iDy, iPicHeight - iHeight));
+        iLeft = qMax(1, qMin(iLeft + iDx, iMaxX - iWidth));
+        iTop = qMax(1, qMin(iTop + iDy, iMaxY - iHeight));
         iRight = iLeft + iWidth;
         iBottom = iTop + iHeight;
     } else {
         if (m_iPart & LeftEdge)
-            iLeft = qMax(0, qMin(iLeft + iDx, iRight - iMinWidth));
+            iLeft = qMax(1, qMin(iLeft + iDx, iRight - iMinWidth));
         if (m_iPart & RightEdge)
-            iRight = qMin(iPicWidth, qMax(iRight + iDx, iLeft + iMinWidth));
+            iRight = qMin(iMaxX, qMax(iRight + iDx, iLeft + iMinWidth));
         if (m_iPart & TopEdge)
-            iTop = qMax(0, qMin(iTop + iDy, iBottom - iMinHeight));
+            iTop = qMax(1, qMin(iTop + iDy, iBottom - iMinHeight));
         if (m_iPart & BottomEdge)
-            iBottom = qMin(iPicHeight, qMax(iBottom + iDy, iTop + iMinHeight));
+            iBottom = qMin(iMaxY, qMax(iBottom + iDy, iTop + iMinHeight));
     }
     return QRect(QPoint(iLeft, iTop), QPoint(iRight, iBottom));
 }

@@ -13,8 +13,9 @@ class myScene;
 // kGrabPixels screen pixels of an edge or a corner it moves that edge or corner. While Shift
 // is held over a box, the box shows the matching move or size cursor. Geometry is worked out
 // in whole picture pixels: the box's pixel rectangle is what the annotation file will hold,
-// and its scene rectangle follows from it. A box never leaves the picture and never gets
-// smaller than the minimum box size (5 scene units each way). A finished gesture that changed
+// and its scene rectangle follows from it. A box never leaves the picture (pixels 1 to size - 1,
+// the range an annotation file holds) and never gets smaller than the minimum box size (5
+// scene units each way). A finished gesture that changed
 // the box is one undo step.
 class boxEditGesture
 {
