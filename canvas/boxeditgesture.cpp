@@ -9,7 +9,9 @@
 #include "annotation/scenegeometry.h"
 #include "canvas/myqgraphicswidget.h"
 #include "canvas/myscene.h"
+#include "canvas/picwidget.h"
 #include "canvas/redoundooperation.h"
+#include "canvas/rulerwidget.h"
 #include "canvas/sceneupdate.h"
 #include "core/initdata.h"
 
@@ -189,21 +191,44 @@ void boxEditGesture::hover(const QPointF &scenePoint, bool bShiftHeld)
         return;
     }
     int iPart = None;
-    myQGraphicsWidget *pItem = wrapperOf(boxAt(scenePoint, &iPart));
-    if (!pItem) {
+    if (!boxAt(scenePoint, &iPart)) {
         clearHover();
         return;
     }
-    if (m_pCursorItem && m_pCursorItem != pItem)
-        m_pCursorItem->unsetCursor();
-    m_pCursorItem = pItem;
-    if (!pItem->hasCursor() || pItem->cursor().shape() != cursorFor(iPart))
-        pItem->setCursor(cursorFor(iPart));
+    m_bCursorShown = true;
+    m_shownCursor = cursorFor(iPart);
+    applyCursor(m_shownCursor);
 }
 
 void boxEditGesture::clearHover()
 {
-    if (m_pCursorItem)
-        m_pCursorItem->unsetCursor();
-    m_pCursorItem = nullptr;
+    if (!m_bCursorShown)
+        return;
+    m_bCursorShown = false;
+    applyCursor(gInitData->bEditMode ? Qt::ArrowCursor : Qt::OpenHandCursor);
+}
+
+void boxEditGesture::applyCursor(Qt::CursorShape shape)
+{
+    // A proxy takes the cursor of its widget when the mouse is over it, and the view shows the
+    // cursor of the topmost item that has one: the guide lines (always under the mouse), a box
+    // or the picture. All of them carry the cursor to show.
+    QList<QWidget *> widgets{m_pScene->background(), m_pScene->horizontalGuide(), m_pScene->verticalGuide()};
+    for (rectWidget *pBox : m_pScene->boxWidgets())
+        widgets.append(pBox);
+    for (QWidget *pWidget : qAsConst(widgets)) {
+        if (!pWidget)
+            continue;
+        pWidget->setCursor(shape);
+        if (QGraphicsProxyWidget *pProxy = pWidget->graphicsProxyWidget())
+            pProxy->setCursor(shape);
+    }
+    // Without a mouse move (Shift pressed or let go) the view does not look again.
+    for (QGraphicsView *pView : m_pScene->views())
+        pView->viewport()->setCursor(shape);
+}
+
+Qt::CursorShape boxEditGesture::shownCursor() const
+{
+    return m_bCursorShown ? m_shownCursor : Qt::ArrowCursor;
 }

@@ -40,6 +40,8 @@ public:
     // it shows the move or size cursor while Shift is held, and no box shows one otherwise.
     void hover(const QPointF &scenePoint, bool bShiftHeld);
     void clearHover();
+    // The cursor the gesture shows now (the arrow when it shows none).
+    Qt::CursorShape shownCursor() const;
 
     // The box a press at the point would take and the part of it; nullptr when none.
     rectWidget *boxAt(const QPointF &scenePoint, int *pPart) const;
@@ -56,11 +58,14 @@ private:
     // Screen pixels to scene units at the view's zoom.
     double grabDistance() const;
     QRect adjusted(const QPointF &scenePoint) const;
+    // Gives the picture, the guide lines, the boxes and the view one cursor.
+    void applyCursor(Qt::CursorShape shape);
 
     myScene *m_pScene;
     QPointer<rectWidget> m_pBox;
     int m_iPart = None;
     QPointF m_pressPoint;
     QRect m_startPixels;
-    QPointer<myQGraphicsWidget> m_pCursorItem;
+    bool m_bCursorShown = false;
+    Qt::CursorShape m_shownCursor = Qt::ArrowCursor;
 };

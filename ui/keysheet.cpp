@@ -40,7 +40,8 @@ QList<keySheet::Entry> keySheet::entries()
         {QStringLiteral("A"), QStringLiteral("打开上一张图片")},
         {QStringLiteral("Ctrl+S"), QStringLiteral("标定生成")},
         {QStringLiteral("Ctrl+Enter"), QStringLiteral("标定生成，并打开下一张未标记图片")},
-        {QStringLiteral("1 – 9"), QStringLiteral("选择第1至第9个特征类别；鼠标在标记框上时修正该框的标签")},
+        {QStringLiteral("1 – 9"), QStringLiteral("选择第1至第9个特征类别")},
+        {QStringLiteral("框上按 1 – 9"), QStringLiteral("修正鼠标下标记框的标签")},
         {QStringLiteral("Delete"), QStringLiteral("删除鼠标下的标记框")},
         {QStringLiteral("Ctrl+D"), QStringLiteral("复制上一张图片的标记框")},
         {QStringLiteral("Ctrl+Z"), QStringLiteral("撤销")},
@@ -61,5 +62,5 @@ keySheet::keySheet(QWidget *pParent)
     , m_pTable(findChild<QTableWidget *>(QStringLiteral("keySheetTable")))
 {
     setTitle(QStringLiteral("快捷键"));
-    resize(560, 40 + 30 * (entries().size() + 1) + 30);
+    resize(600, 40 + 30 * (entries().size() + 1) + 30);
 }

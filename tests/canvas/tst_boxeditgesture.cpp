@@ -2,6 +2,7 @@
 
 #include "canvas/boxeditgesture.h"
 #include "canvas/myqgraphicswidget.h"
+#include "canvas/picwidget.h"
 #include "canvasfixture.h"
 
 // Shift + drag on the canvas: which part of a box the mouse takes, the cursor that shows it,
@@ -37,15 +38,15 @@ private slots:
         QFETCH(bool, shift);
         QFETCH(int, shape);
         CanvasFixture fixture;
-        rectWidget *box = fixture.addBox(QStringLiteral("行人"), 100, 100, 300, 250);
-        myQGraphicsWidget *item = boxEditGesture::wrapperOf(box);
-        QVERIFY(item);
-        fixture.mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton,
-                      shift ? Qt::ShiftModifier : Qt::NoModifier);
-        QCOMPARE(item->hasCursor() ? int(item->cursor().shape()) : -1, shape);
-        // Shift let go: the box shows no cursor of its own again.
-        fixture.hover(at);
-        QVERIFY(!item->hasCursor());
+        fixture.addBox(QStringLiteral("行人"), 100, 100, 300, 250);
+        const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        fixture.mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, modifiers);
+        const int iExpected = shape == -1 ? int(Qt::ArrowCursor) : shape;
+        QCOMPARE(int(fixture.scene()->editGesture()->shownCursor()), iExpected);
+        QCOMPARE(int(fixture.viewport()->cursor().shape()), iExpected);
+        // Shift let go: the arrow again.
+        fixture.hover(at + QPoint(1, 0));
+        QCOMPARE(int(fixture.viewport()->cursor().shape()), int(Qt::ArrowCursor));
     }
 
     // Without Shift a drag inside a box draws a new box; with Shift it moves the box, and a

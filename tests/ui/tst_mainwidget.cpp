@@ -953,7 +953,7 @@ private slots:
         QTest::addColumn<int>("actions");
         // Per picture: row click, drag, category click, drag, "标定生成".
         QTest::newRow("mouse only") << "mouse" << 50;
-        // D once; per picture: drag, category key, drag, Ctrl+Enter.
+        // D once; per picture: drag, drag, category key over the second box, Ctrl+Enter.
         QTest::newRow("keys") << "keys" << 41;
         // D once, the first picture drawn; then per picture Ctrl+D, Ctrl+Enter.
         QTest::newRow("keys, similar shots") << "copy" << 23;
@@ -988,9 +988,11 @@ private slots:
                 continue;
             }
             if (road == QLatin1String("keys") || i == 0) {
+                // The key right after the drag, the mouse still on the new box: it relabels it.
                 drag(a1, a2);
-                sendKey(Qt::Key_2, Qt::NoModifier);
                 drag(b1, b2);
+                pointAt(b2);
+                sendKey(Qt::Key_2, Qt::NoModifier);
                 iActions += 3;
             } else {
                 sendKey(Qt::Key_D, Qt::ControlModifier);
