@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
 #include <QTextEdit>
 
 #include "canvas/boxeditgesture.h"
@@ -142,10 +141,16 @@ bool mainKeyFilter::mouseScenePoint(QPointF *pPoint) const
     return true;
 }
 
+QAbstractItemView *mainKeyFilter::listView() const
+{
+    // The list's table by its object name, whatever item view class shows it.
+    return m_pWindow->pictureList()->findChild<QAbstractItemView *>(QStringLiteral("fileWidgetTable"));
+}
+
 void mainKeyFilter::openRow(int iRow)
 {
     fileWidget *pList = m_pWindow->pictureList();
-    QAbstractItemView *pTable = pList->table();
+    QAbstractItemView *pTable = listView();
     pTable->scrollTo(pTable->model()->index(iRow, 1));
     pList->onTableClick(iRow, 1);
 }
@@ -153,7 +158,7 @@ void mainKeyFilter::openRow(int iRow)
 bool mainKeyFilter::openNeighbourRow(int iStep)
 {
     fileWidget *pList = m_pWindow->pictureList();
-    const QAbstractItemView *pTable = pList->table();
+    const QAbstractItemView *pTable = listView();
     const int iRows = pTable->model()->rowCount();
     const int iCurrent = pTable->currentIndex().isValid() ? pTable->currentIndex().row() : -1;
     // A row filed since the list was built stays until the next rebuild; the unlabelled-only
@@ -172,7 +177,7 @@ bool mainKeyFilter::openNeighbourRow(int iStep)
 bool mainKeyFilter::openNextUnlabelledRow()
 {
     fileWidget *pList = m_pWindow->pictureList();
-    const QAbstractItemView *pTable = pList->table();
+    const QAbstractItemView *pTable = listView();
     const int iRows = pTable->model()->rowCount();
     const int iCurrent = pTable->currentIndex().isValid() ? pTable->currentIndex().row() : -1;
     for (int iRow = iCurrent + 1; iRow < iRows; ++iRow) {

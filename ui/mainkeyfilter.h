@@ -7,6 +7,7 @@
 #include "canvas/previouspictureboxes.h"
 #include "ui/keysheet.h"
 
+class QAbstractItemView;
 class QKeyEvent;
 class mainWidget;
 
@@ -44,6 +45,7 @@ private:
     bool textFieldHasFocus() const;
     // The scene point under the mouse when the mouse is over the canvas.
     bool mouseScenePoint(QPointF *pPoint) const;
+    QAbstractItemView *listView() const;
     void openRow(int iRow);
     void fileAndOpenNext();
     void categoryKey(int iIndex);
