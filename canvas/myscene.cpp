@@ -380,6 +380,7 @@ void myScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     // Taken by the Shift gesture, the press starts no rubber band and no new box.
     if (event->button() == Qt::LeftButton && m_pEditGesture->press(event->scenePos(), event->modifiers())) {
+        showGuides(false);
         event->accept();
         return;
     }
