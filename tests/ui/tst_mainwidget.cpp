@@ -922,6 +922,25 @@ private slots:
         QCOMPARE(boxesText(filedBoxes()), QStringLiteral("person(100,120,200,300) car(300,200,500,400)"));
     }
 
+    // Shift pressed with the mouse resting on a box shows what a drag would take; let go, the
+    // arrow is back. No mouse move is needed.
+    void shiftAloneShowsTheBoxCursor()
+    {
+        makeWindow();
+        browse();
+        chooseRow(1);
+        pointAt(atPixel(150, 200));
+        QTest::keyPress(m_window->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+        QCOMPARE(viewport()->cursor().shape(), Qt::SizeAllCursor);
+        QTest::keyRelease(m_window->windowHandle(), Qt::Key_Shift, Qt::NoModifier);
+        QCOMPARE(viewport()->cursor().shape(), Qt::ArrowCursor);
+        pointAt(atPixel(200, 200));
+        QTest::keyPress(m_window->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+        QCOMPARE(viewport()->cursor().shape(), Qt::SizeHorCursor);
+        QTest::keyRelease(m_window->windowHandle(), Qt::Key_Shift, Qt::NoModifier);
+        QCOMPARE(viewport()->cursor().shape(), Qt::ArrowCursor);
+    }
+
     // F1 shows the key sheet; the README lists the same keys. Escape closes it.
     void keySheetListsEveryKey()
     {
