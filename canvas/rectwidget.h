@@ -21,16 +21,14 @@ public:
     explicit rectWidget(const CurrentBoxInfo &box);
 
     void setBoxId(const QString &strBoxId);
+    // New edges in scene units; the widget's size follows (its position is the wrapper's).
+    void setRect(double dLeft, double dTop, double dRight, double dBottom);
     QString boxId() const { return m_strBoxId; }
 
     // Stores the category and re-applies the colour (category colour of the feature store)
     // and the label text.
     void setCategory(const QString &strName);
     QString category() const { return m_strCategory; }
-
-    // Moves the rectangle (scene units) and resizes the widget to it; the caller places the
-    // wrapper and keeps the pixel texts.
-    void setRect(double dLeft, double dTop, double dRight, double dBottom);
 
     // The label text for the system configuration's textShowParm: "0" nothing, "2" category,
     // pose and the three flags on three lines, anything else the category alone.
