@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QIcon>
 
+#include <cstdio>
+
 #include "core/appfolder.h"
 #include "core/logwriter.h"
 #include "ui/mainwidget.h"
@@ -12,9 +14,16 @@ int main(int argc, char *argv[])
     Q_INIT_RESOURCE(resources);
     QApplication app(argc, argv);
 
+    // An installed program keeps its files under $XDG_DATA_HOME/vocdesk, never beside itself.
+    const AppFolderChoice appFolderChoice = applyAppFolderChoice(appDirArgument(app.arguments()));
+    if (!appFolderChoice.ok()) {
+        std::fprintf(stderr, "vocdesk: %s\n", appFolderChoice.strError.toLocal8Bit().constData());
+        return 2;
+    }
     ensureFolder(appFolder() + QStringLiteral("/log"));
     ensureFolder(appFolder() + QStringLiteral("/data"));
     qInstallMessageHandler(logMessageHandler);
+    appFolderChoice.writeToLog();
 
     QFont font;
     font.setFamily(QStringLiteral("微软雅黑"));

@@ -24,6 +24,8 @@ public:
     // Depth first: the matching files of strFolder (hidden ones included, links excluded),
     // then those of each subfolder except "crop", "process", "贴图" and "移除".
     QFileInfoList findFiles(const QString &strFolder, const QString &strFilter) const;
+    // The folders named strName (exactly) in strFolder and in the subfolders findFiles searches.
+    QFileInfoList findFolders(const QString &strFolder, const QString &strName) const;
     // Removes strFolder with its visible content; true when the folder is gone at the end.
     // Parent folders are left alone; links inside are removed, never followed.
     bool removeFolder(const QString &strFolder) const;

@@ -1,11 +1,11 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStringList>
 #include <QtTest>
 
 #include "tests/support/configfixture.h"
+#include "tests/support/programrun.h"
 #include "tests/support/testsandbox.h"
 
 namespace {
@@ -35,18 +35,12 @@ private:
 
     Outcome runBatch(const QStringList &arguments, const QString &strWorkingDir = QString())
     {
-        QProcess process;
-        process.setWorkingDirectory(strWorkingDir.isEmpty() ? m_sandbox->path() : strWorkingDir);
-        process.start(program(), arguments);
+        const ProgramRun run =
+            ProgramRun::run(program(), arguments, strWorkingDir.isEmpty() ? m_sandbox->path() : strWorkingDir);
         Outcome outcome;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            return outcome;
-        }
-        outcome.iExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        outcome.strOut = QString::fromUtf8(process.readAllStandardOutput());
-        outcome.strErr = QString::fromUtf8(process.readAllStandardError());
+        outcome.iExitCode = run.iExitCode;
+        outcome.strOut = run.outText();
+        outcome.strErr = run.errText();
         return outcome;
     }
 

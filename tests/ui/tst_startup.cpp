@@ -87,6 +87,51 @@ private slots:
         process.kill();
         QVERIFY(process.waitForFinished(30000));
     }
+
+    void appFolderChosenOnTheCommandLineOrEnvironment_data()
+    {
+        QTest::addColumn<bool>("fromEnvironment");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("--app-dir") << false << "chosen with --app-dir";
+        QTest::newRow("VOCDESK_APP_DIR") << true << "chosen with VOCDESK_APP_DIR";
+    }
+
+    // The built program, left where it is, works in the folder it is given and logs which.
+    void appFolderChosenOnTheCommandLineOrEnvironment()
+    {
+        QFETCH(bool, fromEnvironment);
+        QFETCH(QString, reason);
+        QTemporaryDir chosen;
+        QVERIFY(chosen.isValid());
+        QVERIFY(copyTree(TestSandbox::binDir() + QStringLiteral("/data"), chosen.filePath(QStringLiteral("data"))));
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("VOCDESK_APP_DIR"));
+        if (fromEnvironment)
+            env.insert(QStringLiteral("VOCDESK_APP_DIR"), chosen.path());
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(TestSandbox::binDir() + QStringLiteral("/vocdesk"),
+                      fromEnvironment ? QStringList() : QStringList{QStringLiteral("--app-dir"), chosen.path()});
+        QVERIFY2(process.waitForStarted(30000), qPrintable(process.errorString()));
+
+        const QString logDir = chosen.filePath(QStringLiteral("log"));
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(logDir).entryList(QDir::Files).isEmpty(), 60000);
+        QFile log(logDir + QLatin1Char('/') + QDir(logDir).entryList(QDir::Files).first());
+        const QString expected = QStringLiteral("app folder: %1 (%2)").arg(chosen.path(), reason);
+        const auto logged = [&log, &expected] {
+            if (!log.open(QIODevice::ReadOnly))
+                return false;
+            const bool bFound = QString::fromUtf8(log.readAll()).contains(expected);
+            log.close();
+            return bFound;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logged(), 60000);
+        process.kill();
+        QVERIFY(process.waitForFinished(30000));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_startup)
