@@ -26,13 +26,16 @@
 #include "batch/pictruncate.h"
 #include "batch/postprocessengine.h"
 #include "config/initfeaturepropertyxml.h"
+#include "config/initpicturelistxml.h"
+#include "core/appdatalock.h"
 #include "core/appfolder.h"
 #include "core/logwriter.h"
+#include "core/operatorreports.h"
 #include "core/pictureinfo.h"
 #include "core/stores.h"
 
 namespace {
-enum ExitCode { ExitSuccess = 0, ExitFlagged = 1, ExitUsage = 2 };
+enum ExitCode { ExitSuccess = 0, ExitFlagged = 1, ExitUsage = 2, ExitNotWritten = 1 };
 
 const char *const kUsage =
     "Usage:\n"
@@ -56,8 +59,11 @@ const char *const kUsage =
     "                    that are not in the journal yet: each is copied under a new name into\n"
     "                    <app folder>/results/<yyyyMMdd>/正确 with its annotation file rewritten\n"
     "                    beside it, and journaled. Pictures that cannot be decoded are not filed\n"
-    "                    (counted on stderr). Exit 0 when done; 2 for a usage error or a folder\n"
-    "                    without jpg files.\n"
+    "                    (counted on stderr), nor are pictures whose annotation file cannot be\n"
+    "                    parsed or whose folder or name holds a control character (they are\n"
+    "                    tried again by the next run). Exit 0 when done; 1 when something could\n"
+    "                    not be written (a copy, an annotation file, the journal or the\n"
+    "                    counter; see stderr); 2 for a usage error or a folder without jpg files.\n"
     "  export --format coco|yolo ROOT OUT\n"
     "                    Writes the post-processed pictures of the tree ROOT (every\n"
     "                    <folder>/process/labels with <folder>/process/pictures, as postprocess\n"
@@ -93,7 +99,9 @@ const char *const kUsage =
     "                    names the folder in use.\n"
     "  --help            Show this text.\n"
     "\n"
-    "Progress (done/total and the current picture) is written to stderr.\n";
+    "Progress (done/total and the current picture) is written to stderr. One program at a\n"
+    "time works on an application folder: while vocdesk or another vocdesk-batch holds it,\n"
+    "vocdesk-batch exits with 2 and touches nothing.\n";
 
 void writeTo(FILE *pStream, const QString &strText)
 {
@@ -150,6 +158,14 @@ private:
     bool m_bTerminal = false;
     bool m_bOpenLine = false;
 };
+
+// What the stores found wrong (files kept aside, ...), one line each on stderr.
+void printReports()
+{
+    const QStringList reports = takeOperatorReports();
+    for (const QString &strReport : reports)
+        printLine(stderr, QStringLiteral("vocdesk-batch: ") + strReport);
+}
 
 struct ExportRequest
 {
@@ -293,9 +309,29 @@ int runAnnotate(const QString &strFolder)
                               .arg(result.iCopyFailed));
     }
     if (result.iBadAnnotation > 0) {
-        printLine(stderr, QStringLiteral("vocdesk-batch: %1 annotation file(s) could not be read or written (see the log)")
+        printLine(stderr, QStringLiteral("vocdesk-batch: %1 picture(s) have an annotation file that cannot be read and "
+                                         "were not filed (see the log)")
                               .arg(result.iBadAnnotation));
     }
+    if (result.iBadName > 0) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: %1 picture(s) have a control character in their folder or name "
+                                         "and were not filed (see the log)")
+                              .arg(result.iBadName));
+    }
+    if (result.iWriteFailed > 0) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: %1 annotation file(s) could not be written, those pictures were "
+                                         "not filed")
+                              .arg(result.iWriteFailed));
+    }
+    if (result.bJournalFailed) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: the journal could not be written, the run stopped: ")
+                              + gPictureListXml->lastError());
+    }
+    if (result.bConfigFailed)
+        printLine(stderr, QStringLiteral("vocdesk-batch: the picture counter could not be saved (see the log)"));
+    printReports();
+    if (!result.allWritten())
+        return ExitNotWritten;
     printLine(stdout, QStringLiteral("标定批处理成功！"));
     return ExitSuccess;
 }
@@ -343,12 +379,20 @@ int main(int argc, char *argv[])
         printLine(stderr, QStringLiteral("vocdesk-batch: ") + appFolderChoice.strError);
         return ExitUsage;
     }
-    ensureFolder(appFolder() + QStringLiteral("/log"));
+    // The lock comes first: while another program holds the folder nothing is written, not
+    // even a log line.
     ensureFolder(appFolder() + QStringLiteral("/data"));
+    appDataLock lock;
+    if (!lock.tryLock()) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: ") + lock.errorText());
+        return ExitUsage;
+    }
+    ensureFolder(appFolder() + QStringLiteral("/log"));
     qInstallMessageHandler(logMessageHandler);
     appFolderChoice.writeToLog();
 
     createStores();
+    printReports();
     gPicOperate = new picOperate;
     gPicTruncate = new picTruncate;
 

@@ -95,6 +95,11 @@ bool commonFunc::removeFolder(const QString &strFolder) const
 {
     if (strFolder.isEmpty())
         return false;
+    // A link in the folder's place is removed as a link: what it points to lies outside
+    // the tree the caller chose.
+    const QFileInfo folderInfo(strFolder);
+    if (folderInfo.isSymLink())
+        return QFile::remove(strFolder);
     const QDir dir(strFolder);
     if (!dir.exists())
         return true;

@@ -27,7 +27,8 @@ public:
     // The folders named strName (exactly) in strFolder and in the subfolders findFiles searches.
     QFileInfoList findFolders(const QString &strFolder, const QString &strName) const;
     // Removes strFolder with its visible content; true when the folder is gone at the end.
-    // Parent folders are left alone; links inside are removed, never followed.
+    // Parent folders are left alone; links inside are removed, never followed, and a
+    // strFolder that is itself a link is removed as a link.
     bool removeFolder(const QString &strFolder) const;
 
     // Scene units <-> picture pixels, per axis. A view or picture size of 0 gives 0.

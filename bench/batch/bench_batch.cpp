@@ -2,8 +2,12 @@
 //  - BM_DecodeFloor: decoding the 200 generated 1920 x 1080 JPEGs alone;
 //  - BM_PostProcess: the whole post-processing run over the same tree (5 boxes each:
 //    labels files, picture copies, crops, log lines, removal of the previous run's trees);
-//  - BM_BatchAnnotate1000: batch annotation of 1,000 pictures against a 50,000-entry journal.
-// After the runs the ratio post-processing / floor is printed (target: at most 1.5).
+//  - BM_BatchAnnotate1000: batch annotation of 1,000 pictures against a 50,000-entry journal;
+//  - BM_CopyAndAnnotateFloor1000: copying the same 1,000 pictures and writing their
+//    annotation files alone, flushed to the disk as filing does (argument 1) and without
+//    the flushes (argument 0), which shows what the fsync per filing costs.
+// After the runs the ratios post-processing / decoding floor (target: at most 1.5) and
+// batch annotation / copy floor (target: at most 2) are printed.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -24,6 +28,8 @@
 
 #include <cstdio>
 
+#include "annotation/initsignpicturexml.h"
+#include "annotation/replacefile.h"
 #include "batch/batchannotateengine.h"
 #include "batch/picoperate.h"
 #include "batch/postprocessengine.h"
@@ -171,6 +177,8 @@ private:
 BenchData *gData = nullptr;
 double gFloorSeconds = 0.0;
 double gPostProcessSeconds = 0.0;
+double gAnnotateSeconds = 0.0;
+double gCopyFloorSeconds = 0.0;
 
 void BM_DecodeFloor(benchmark::State &state)
 {
@@ -212,6 +220,8 @@ BENCHMARK(BM_PostProcess)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealT
 void BM_BatchAnnotate1000(benchmark::State &state)
 {
     BatchAnnotateResult result;
+    QElapsedTimer timer;
+    qint64 iNanoseconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         gData->resetAnnotationState();
@@ -219,12 +229,50 @@ void BM_BatchAnnotate1000(benchmark::State &state)
         batchAnnotateEngine::loadFolder(gData->annotateDir(), records);
         batchAnnotateEngine engine;
         state.ResumeTiming();
+        timer.start();
         result = engine.run(records);
+        iNanoseconds += timer.nsecsElapsed();
     }
+    gAnnotateSeconds = iNanoseconds / 1e9 / double(state.iterations());
     state.counters["pictures/s"] = benchmark::Counter(kAnnotatePictures, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["filed"] = result.iFiled;
 }
-BENCHMARK(BM_BatchAnnotate1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BatchAnnotate1000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_CopyAndAnnotateFloor1000(benchmark::State &state)
+{
+    const bool bSynced = state.range(0) != 0;
+    const QString strTarget = gData->appDir() + QStringLiteral("/floor");
+    QElapsedTimer timer;
+    qint64 iNanoseconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(strTarget).removeRecursively();
+        QDir().mkpath(strTarget);
+        initSignPictureXml doc;
+        state.ResumeTiming();
+        timer.start();
+        for (int i = 0; i < kAnnotatePictures; ++i) {
+            const QString strName = QStringLiteral("a%1").arg(i, 4, 10, QLatin1Char('0'));
+            const QString strCopy = strTarget + QLatin1Char('/') + strName + QStringLiteral(".jpg");
+            replaceFile::copy(gData->annotateDir() + QLatin1Char('/') + strName + QStringLiteral(".jpg"), strCopy,
+                              bSynced ? replaceFile::Synced : replaceFile::Unsynced, nullptr);
+            picOperate::readAnnotation(doc, gData->annotateDir() + QLatin1Char('/') + strName + QStringLiteral(".xml"));
+            if (bSynced) {
+                picOperate::writeAnnotation(doc, strCopy, QSize(640, 480));
+            } else {
+                // Annotation files are always flushed; unflushed, a file of the same size is written.
+                replaceFile::copy(gData->annotateDir() + QLatin1Char('/') + strName + QStringLiteral(".xml"),
+                                  strCopy.left(strCopy.size() - 3) + QStringLiteral("xml"), replaceFile::Unsynced, nullptr);
+            }
+        }
+        iNanoseconds += timer.nsecsElapsed();
+    }
+    if (bSynced)
+        gCopyFloorSeconds = iNanoseconds / 1e9 / double(state.iterations());
+    state.counters["pictures/s"] = benchmark::Counter(kAnnotatePictures, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_CopyAndAnnotateFloor1000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 }
 
 int main(int argc, char **argv)
@@ -243,6 +291,12 @@ int main(int argc, char **argv)
     if (gFloorSeconds > 0.0 && gPostProcessSeconds > 0.0) {
         std::printf("post-processing: %.1f pictures/s, decoding alone: %.1f pictures/s, ratio %.2f x the floor\n",
                     kPictures / gPostProcessSeconds, kPictures / gFloorSeconds, gPostProcessSeconds / gFloorSeconds);
+    }
+    if (gAnnotateSeconds > 0.0 && gCopyFloorSeconds > 0.0) {
+        std::printf("batch annotation of %d against %d entries: %.0f ms, copying and writing the annotation files "
+                    "alone: %.0f ms, ratio %.2f x\n",
+                    kAnnotatePictures, kJournalEntries, gAnnotateSeconds * 1000, gCopyFloorSeconds * 1000,
+                    gAnnotateSeconds / gCopyFloorSeconds);
     }
     gData = nullptr;
     return 0;

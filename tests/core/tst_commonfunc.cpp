@@ -312,6 +312,24 @@ private slots:
         QVERIFY(!gCommonFunc->removeFolder(QString()));
     }
 
+    // The folder asked for is itself a link (a linked process/ or crop/): the link goes,
+    // what it points to stays whole.
+    void removeFolderThatIsALinkRemovesTheLinkOnly()
+    {
+        TestSandbox sandbox;
+        const QString strOutside = sandbox.filePath(QStringLiteral("outside"));
+        const QString strLink = sandbox.filePath(QStringLiteral("tree/process"));
+        QVERIFY(sandbox.writeFile(strOutside + QStringLiteral("/keep.jpg"), "x"));
+        QVERIFY(sandbox.writeFile(strOutside + QStringLiteral("/sub/keep.xml"), "x"));
+        QVERIFY(QDir().mkpath(sandbox.filePath(QStringLiteral("tree"))));
+        QVERIFY(QFile::link(strOutside, strLink));
+        QVERIFY(gCommonFunc->removeFolder(strLink));
+        QVERIFY(!QFileInfo(strLink).isSymLink());
+        QVERIFY(!QFileInfo::exists(strLink));
+        QVERIFY(QFileInfo(strOutside + QStringLiteral("/keep.jpg")).isFile());
+        QVERIFY(QFileInfo(strOutside + QStringLiteral("/sub/keep.xml")).isFile());
+    }
+
     void removeFolderKeepsFolderWithHiddenEntry()
     {
         TestSandbox sandbox;
