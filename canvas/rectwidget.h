@@ -66,5 +66,9 @@ private:
 // texts and their flag copied unchanged.
 ObjectInfo toObjectInfo(const rectWidget &box);
 
+// Multiplies the record's scene-unit edges by the factors (the view was resized); the pixel
+// texts of a record whose pixel coordinates are valid stay as they are.
+void scaleSceneEdges(ObjectInfo &info, double dFactorX, double dFactorY);
+
 // A new box id: local time "yyyyMMddhhmmss" followed by a pseudo-random number.
 QString newBoxId();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -40,6 +41,10 @@ fileWidget::fileWidget(QWidget *parent)
     folderLayout->addWidget(widgetFactory::makeInfoLabel(QStringLiteral("标记图片文件夹路径:"), folderSection));
     m_pFolderEdit = new QTextEdit(folderSection);
     m_pFolderEdit->setReadOnly(true);
+    // One line, scrolled to its end: the folder's own name shows, the whole path is the tooltip.
+    m_pFolderEdit->setLineWrapMode(QTextEdit::NoWrap);
+    m_pFolderEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pFolderEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     folderLayout->addWidget(m_pFolderEdit);
     auto *browseRow = new QHBoxLayout;
     browseRow->setContentsMargins(3, 3, 3, 3);
@@ -219,8 +224,12 @@ void fileWidget::onPictureBtnClicked()
     if (chosen.isEmpty())
         return;
     const QString path = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
-    if (loadFolder(path))
+    if (loadFolder(path)) {
         m_pFolderEdit->setPlainText(path);
+        m_pFolderEdit->setToolTip(path);
+        m_pFolderEdit->moveCursor(QTextCursor::End);
+        m_pFolderEdit->ensureCursorVisible();
+    }
     refreshTable();
     emit browseClickMsg();
 }
@@ -265,6 +274,7 @@ void fileWidget::onErrorPicture(QList<PictureInfo *> list)
     }
     m_iSelectedRow = -1;
     m_pFolderEdit->clear();
+    m_pFolderEdit->setToolTip(QString());
     refreshTable();
 }
 

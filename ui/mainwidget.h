@@ -6,7 +6,6 @@
 
 #include "ui/xmlwaitdialog.h"
 
-class QFileSystemWatcher;
 class QStatusWidget;
 class fileWidget;
 class mainKeyFilter;
@@ -67,7 +66,6 @@ protected:
 
 private:
     void checkFeatureFile();
-    void onPaintedFileChanged(const QString &strPath);
     bool isRawTabChecked() const;
     // Size of the crop check and post-processing windows: the screen without the side panels.
     QSize secondaryWindowSize() const;
@@ -80,6 +78,5 @@ private:
     // Wait dialog of the batch command that runs now; it deletes itself when closed.
     QPointer<xmlWaitDialog> m_pWaitDialog;
     bool m_bFeatureChecked = false;
-    QFileSystemWatcher *m_pPaintWatcher = nullptr;
     mainKeyFilter *m_pKeyFilter = nullptr;
 };
