@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "annotation/initsignpicturexml.h"
+#include "annotation/replacefile.h"
 #include "batch/picoperate.h"
 #include "batch/signcreateallthread.h"
 #include "batch/xmlthread.h"
@@ -314,7 +315,9 @@ bool mainWidget::fileCurrentPicture()
     // All or nothing: the copy and its annotation file first, then the journal and the mark.
     gSignPictureXml->createSignXml(0);
     const bool bAnnotationOk = gSignPictureXml->lastSaveOk();
-    const bool bJournalOk = bAnnotationOk && gPictureListXml->appendCurrentPicture();
+    // The result folder's entries reach the disk before the journal counts the filing.
+    const bool bJournalOk = bAnnotationOk && replaceFile::syncFolder(gInitData->strResultPath)
+        && gPictureListXml->appendCurrentPicture();
     if (!bJournalOk) {
         if (bNewCopy) {
             QFile::remove(strCopy);
