@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
-#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -20,6 +19,8 @@
 #include "core/initdata.h"
 #include "ui/commonwidgetfunc.h"
 #include "ui/filemarkdelegate.h"
+#include "ui/filetableview.h"
+#include "ui/picturelistmodel.h"
 #include "ui/modalseam.h"
 #include "ui/widgetfactory.h"
 
@@ -66,7 +67,10 @@ fileWidget::fileWidget(QWidget *parent)
     buttonRow->addStretch();
     mainLayout->addLayout(buttonRow);
 
-    m_pTable = commonWidgetFunc::makeTable(m_iInitRowCount, 3, 35, false, true, this, true);
+    m_pTable = new fileTableView(this);
+    commonWidgetFunc::setUpTable(m_pTable, 35, false, true, true);
+    m_pModel = new pictureListModel(m_iInitRowCount, m_pTable);
+    m_pTable->setModel(m_pModel);
     m_pTable->setObjectName(QStringLiteral("fileWidgetTable"));
     m_pTable->setShowGrid(true);
     m_pTable->setMouseTracking(true);
@@ -89,13 +93,10 @@ fileWidget::fileWidget(QWidget *parent)
         connect(m_pPaintBtn, &QPushButton::clicked, this, &fileWidget::onPaintBtnClicked);
     if (m_pRemoveBtn)
         connect(m_pRemoveBtn, &QPushButton::clicked, this, &fileWidget::onRemoveBtnClicked);
-    connect(m_pTable, &QTableWidget::cellPressed, this, &fileWidget::onTableClick);
-    connect(m_pTable, &QTableWidget::cellEntered, this, &fileWidget::onTableEntered);
-
-    // The empty table: a few blank rows, ignored when pressed.
-    m_pTable->setHorizontalHeaderLabels({QString(), QStringLiteral("图片名称"), QString()});
-    for (int row = 0; row < m_iInitRowCount; ++row)
-        m_pTable->setItem(row, 1, commonWidgetFunc::makeTableItem(QString()));
+    connect(m_pTable, &QAbstractItemView::pressed, this,
+            [this](const QModelIndex &index) { onTableClick(index.row(), index.column()); });
+    connect(m_pTable, &QAbstractItemView::entered, this,
+            [this](const QModelIndex &index) { onTableEntered(index.row(), index.column()); });
 }
 
 fileWidget::~fileWidget()
@@ -105,9 +106,10 @@ fileWidget::~fileWidget()
 
 void fileWidget::deleteRecords()
 {
+    // The model forgets the rows first: it must never point at deleted records.
+    m_pModel->setRows(nullptr, {});
     qDeleteAll(m_records);
     m_records.clear();
-    m_shownRows.clear();
 }
 
 QString fileWidget::folderText() const
@@ -131,54 +133,24 @@ bool fileWidget::loadFolder(const QString &strPath)
     return true;
 }
 
-void fileWidget::rebuildShownRows()
+void fileWidget::refreshTable()
 {
-    m_shownRows.clear();
-    m_shownRows.reserve(m_records.size());
+    QVector<int> shown;
+    shown.reserve(m_records.size());
     const bool bUnlabelledOnly = m_pNoSignBox->isChecked();
     for (int i = 0; i < m_records.size(); ++i) {
         if (!bUnlabelledOnly || !m_records.at(i)->bJournaled)
-            m_shownRows.append(i);
+            shown.append(i);
     }
-}
-
-void fileWidget::setMark(int iRow, bool bMarked)
-{
-    QTableWidgetItem *item = m_pTable->item(iRow, 0);
-    if (!item) {
-        item = commonWidgetFunc::makeTableItem(QString());
-        m_pTable->setItem(iRow, 0, item);
-    }
-    item->setData(fileMarkDelegate::markRole, bMarked);
-}
-
-void fileWidget::refreshTable()
-{
-    rebuildShownRows();
     m_iSelectedRow = -1;
-    m_pTable->setUpdatesEnabled(false);
     // A rebuilt table has no current row: the old one may now stand for another record.
     m_pTable->setCurrentCell(-1, -1);
-    m_pTable->clearSelection();
-    m_pTable->clear();
-    m_pTable->setHorizontalHeaderLabels({QString(), QStringLiteral("图片名称"), QString()});
-    m_pTable->setRowCount(m_shownRows.size());
-    for (int row = 0; row < m_shownRows.size(); ++row) {
-        const PictureInfo *record = m_records.at(m_shownRows.at(row));
-        QTableWidgetItem *markItem = commonWidgetFunc::makeTableItem(QString());
-        markItem->setData(fileMarkDelegate::markRole, record->bJournaled);
-        m_pTable->setItem(row, 0, markItem);
-        m_pTable->setItem(row, 1, commonWidgetFunc::makeTableItem(record->strPicName));
-        m_pTable->setItem(row, 2, commonWidgetFunc::makeTableItem(record->strXmlName));
-    }
-    m_pTable->setUpdatesEnabled(true);
+    m_pModel->setRows(&m_records, std::move(shown));
 }
 
 PictureInfo *fileWidget::recordAtRow(int iRow) const
 {
-    if (iRow < 0 || iRow >= m_shownRows.size())
-        return nullptr;
-    return m_records.value(m_shownRows.at(iRow), nullptr);
+    return m_pModel->recordAt(iRow);
 }
 
 void fileWidget::setCurrentFromRow()
@@ -200,15 +172,16 @@ void fileWidget::markCurrentSigned()
     if (!record || record->bJournaled)
         return;
     record->bJournaled = true;
-    setMark(iRow, true);
+    m_pModel->rowChanged(iRow);
 }
 
 void fileWidget::removeCurrentRow()
 {
-    const int iRow = m_pTable->currentRow();
-    if (iRow < 0 || iRow >= m_shownRows.size())
+    const int iIndex = m_pModel->recordIndexAt(m_pTable->currentRow());
+    if (iIndex < 0)
         return;
-    delete m_records.takeAt(m_shownRows.at(iRow));
+    m_pModel->setRows(nullptr, {});
+    delete m_records.takeAt(iIndex);
     m_iSelectedRow = -1;
     refreshTable();
 }
@@ -229,8 +202,7 @@ void fileWidget::onTableClick(int iRow, int Cloumn)
 {
     Q_UNUSED(Cloumn)
     m_iSelectedRow = iRow;
-    const QTableWidgetItem *nameItem = m_pTable->item(iRow, 1);
-    if (!nameItem || nameItem->text().isEmpty())
+    if (m_pTable->text(iRow, 1).isEmpty())
         return;
     if (m_pTable->currentRow() != iRow)
         m_pTable->setCurrentCell(iRow, 1);
@@ -253,12 +225,12 @@ void fileWidget::onErrorPicture(QList<PictureInfo *> list)
         return;
     // A record handed back may be one of ours; it must survive the clean-up.
     const QSet<PictureInfo *> incoming(list.cbegin(), list.cend());
+    m_pModel->setRows(nullptr, {});
     for (PictureInfo *record : qAsConst(m_records)) {
         if (!incoming.contains(record))
             delete record;
     }
     m_records.clear();
-    m_shownRows.clear();
     for (PictureInfo *record : qAsConst(list)) {
         if (record && !m_records.contains(record))
             m_records.append(record);
@@ -272,9 +244,8 @@ void fileWidget::onTableEntered(int row, int col)
 {
     if (col != 1)
         return;
-    const QTableWidgetItem *item = m_pTable->item(row, col);
-    if (item)
-        QToolTip::showText(QCursor::pos(), item->text());
+    if (m_pTable->cell(row, col).isValid())
+        QToolTip::showText(QCursor::pos(), m_pTable->text(row, col));
 }
 
 void fileWidget::onShowSelTableInfo(bool bFileCheck, bool bFeatureCheck)
@@ -285,8 +256,7 @@ void fileWidget::onShowSelTableInfo(bool bFileCheck, bool bFeatureCheck)
         emit browseClickMsg();
         return;
     }
-    const QTableWidgetItem *nameItem = m_pTable->item(m_iSelectedRow, 1);
-    if (m_iSelectedRow < m_pTable->rowCount() && nameItem && !nameItem->text().isEmpty()) {
+    if (m_iSelectedRow < m_pTable->rowCount() && !m_pTable->text(m_iSelectedRow, 1).isEmpty()) {
         if (m_pTable->currentRow() != m_iSelectedRow)
             m_pTable->setCurrentCell(m_iSelectedRow, 1);
         setCurrentFromRow();

@@ -28,6 +28,8 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 #include "batch/batchannotateengine.h"
 #include "batch/picoperate.h"
 #include "batch/postprocessengine.h"
@@ -190,6 +192,14 @@ void resetPeakMemory()
         clear.write("5");
 }
 
+// CPU time of the whole process (every thread), user and system, in seconds.
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double memoryKiB(const char *pField)
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -228,6 +238,7 @@ void BM_PostProcess(benchmark::State &state)
     engine.setJobs(int(state.range(0)));
     const double dBeforeKiB = memoryKiB("VmRSS:");
     resetPeakMemory();
+    const double dCpuBefore = processCpuSeconds();
     QElapsedTimer timer;
     qint64 iNanoseconds = 0;
     PostProcessResult result;
@@ -240,6 +251,7 @@ void BM_PostProcess(benchmark::State &state)
     state.counters["pictures/s"] = benchmark::Counter(kPictures, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["pictures"] = result.iPictures;
     state.counters["rssBeforeMiB"] = dBeforeKiB / 1024.0;
+    state.counters["cpuSecondsPerRun"] = (processCpuSeconds() - dCpuBefore) / double(state.iterations());
     state.counters["peakRssMiB"] = memoryKiB("VmHWM:") / 1024.0;
 }
 BENCHMARK(BM_PostProcess)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();

@@ -32,6 +32,7 @@
 #include "tests/support/seamrecorder.h"
 #include "tests/support/testsandbox.h"
 #include "ui/checkwidget.h"
+#include "ui/filetableview.h"
 #include "ui/filewidget.h"
 #include "ui/havetitlemovewidget.h"
 #include "ui/havetitlemovewidgettitle.h"
@@ -220,8 +221,8 @@ private:
 
     void chooseRow(int iRow)
     {
-        QTableWidget *pTable = list()->table();
-        const QPoint pos = pTable->visualItemRect(pTable->item(iRow, 1)).center();
+        fileTableView *pTable = list()->table();
+        const QPoint pos = pTable->visualRect(pTable->cell(iRow, 1)).center();
         QTest::mousePress(pTable->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
         QTest::mouseRelease(pTable->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
     }
@@ -569,7 +570,7 @@ private slots:
         QVERIFY(pInfo->bErrorMarked);
         QVERIFY(!pInfo->bJournaled);
         QVERIFY(list()->folderText().isEmpty());
-        QCOMPARE(list()->table()->item(0, 1)->text(), QStringLiteral("p.jpg"));
+        QCOMPARE(list()->table()->text(0, 1), QStringLiteral("p.jpg"));
 
         chooseRow(0);
         QVERIFY(gInitData->bErrorMarked);
