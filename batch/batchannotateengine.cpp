@@ -87,8 +87,10 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
 
 bool batchAnnotateEngine::loadFolder(const QString &strPath, QList<PictureInfo> &records)
 {
-    const QStringList jpgs = gCommonFunc->listFiles(strPath, QStringLiteral("*.jpg"));
-    const QStringList xmlList = gCommonFunc->listFiles(strPath, QStringLiteral("*.xml"));
+    const QList<QStringList> lists =
+        gCommonFunc->listFilesBySuffix(strPath, {QStringLiteral(".jpg"), QStringLiteral(".xml")});
+    const QStringList &jpgs = lists.at(0);
+    const QStringList &xmlList = lists.at(1);
     // A set: folders of tens of thousands of pictures must not cost a scan per picture.
     const QSet<QString> xmls(xmlList.cbegin(), xmlList.cend());
     if (jpgs.isEmpty())

@@ -1,10 +1,12 @@
 #include "core/commonfunc.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -68,6 +70,32 @@ QStringList commonFunc::listFiles(const QString &strFolder, const QString &strFi
     if (strFolder.isEmpty())
         return QStringList();
     return QDir(strFolder).entryList(QStringList(strFilter), QDir::Files | QDir::Readable, QDir::Name);
+}
+
+QList<QStringList> commonFunc::listFilesBySuffix(const QString &strFolder, const QStringList &suffixes) const
+{
+    QList<QStringList> lists;
+    for (int i = 0; i < suffixes.size(); ++i)
+        lists.append(QStringList());
+    if (strFolder.isEmpty() || !QFileInfo(strFolder).isDir())
+        return lists;
+    // Hidden files are left out by name below; asking the iterator to do it costs a check per file.
+    QDirIterator it(strFolder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QString strName = it.fileName();
+        if (strName.startsWith(QLatin1Char('.')))
+            continue;
+        for (int i = 0; i < suffixes.size(); ++i) {
+            if (strName.endsWith(suffixes.at(i), Qt::CaseInsensitive)) {
+                lists[i].append(strName);
+                break;
+            }
+        }
+    }
+    for (QStringList &names : lists)
+        std::sort(names.begin(), names.end());
+    return lists;
 }
 
 QFileInfoList commonFunc::findFiles(const QString &strFolder, const QString &strFilter) const

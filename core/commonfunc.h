@@ -21,6 +21,11 @@ public:
     // Names of the readable files of strFolder matching strFilter (letter case ignored),
     // sorted by name; empty when the folder cannot be listed.
     QStringList listFiles(const QString &strFolder, const QString &strFilter) const;
+    // One pass over strFolder for folders of 100,000 files: for each suffix (".jpg"), the
+    // names of the visible files ending in it (letter case ignored), sorted by name as
+    // listFiles sorts. Uses only what the directory listing gives (no per-file permission
+    // check: a file that cannot be read is reported when it is opened).
+    QList<QStringList> listFilesBySuffix(const QString &strFolder, const QStringList &suffixes) const;
     // Depth first: the matching files of strFolder (hidden ones included, links excluded),
     // then those of each subfolder except "crop", "process", "贴图" and "移除".
     QFileInfoList findFiles(const QString &strFolder, const QString &strFilter) const;

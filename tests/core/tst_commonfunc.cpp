@@ -264,6 +264,29 @@ private slots:
         QVERIFY(gCommonFunc->listFiles(QString(), QStringLiteral("*.jpg")).isEmpty());
     }
 
+    // The one-pass listing of the picture list lists what listFiles lists (visible files,
+    // letter case ignored in the suffix, sorted by name), two suffixes at once.
+    void listFilesBySuffix()
+    {
+        TestSandbox sandbox;
+        const QString strRoot = sandbox.filePath(QStringLiteral("图片"));
+        for (const char *pName : {"c.jpg", "B.jpg", "a.JPG", "e.png", "sub/d.jpg", "中文.jpg", ".hidden.jpg", "a.xml",
+                                  "B.XML", "c.xml.bak"})
+            QVERIFY(sandbox.writeFile(strRoot + QLatin1Char('/') + QString::fromUtf8(pName), "x"));
+        QVERIFY(QDir().mkpath(strRoot + QStringLiteral("/folder.jpg")));
+        QVERIFY(QFile::link(strRoot + QStringLiteral("/c.jpg"), strRoot + QStringLiteral("/link.jpg")));
+        QVERIFY(QFile::link(strRoot + QStringLiteral("/gone.jpg"), strRoot + QStringLiteral("/dangling.jpg")));
+        const QList<QStringList> lists =
+            gCommonFunc->listFilesBySuffix(strRoot, {QStringLiteral(".jpg"), QStringLiteral(".xml")});
+        QCOMPARE(lists.size(), 2);
+        QCOMPARE(lists.at(0), gCommonFunc->listFiles(strRoot, QStringLiteral("*.jpg")));
+        QCOMPARE(lists.at(0), QStringList({"B.jpg", "a.JPG", "c.jpg", "link.jpg", "中文.jpg"}));
+        QCOMPARE(lists.at(1), QStringList({"B.XML", "a.xml"}));
+        const QList<QStringList> none = gCommonFunc->listFilesBySuffix(strRoot + QStringLiteral("/missing"), {QStringLiteral(".jpg")});
+        QCOMPARE(none.size(), 1);
+        QVERIFY(none.at(0).isEmpty());
+    }
+
     void findFilesSkipsWorkingFoldersAndLoops()
     {
         TestSandbox sandbox;
