@@ -85,7 +85,9 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
     return result;
 }
 
-bool batchAnnotateEngine::loadFolder(const QString &strPath, QList<PictureInfo> &records)
+namespace {
+template<typename Records>
+bool loadFolderInto(const QString &strPath, Records &records)
 {
     const QList<QStringList> lists =
         gCommonFunc->listFilesBySuffix(strPath, {QStringLiteral(".jpg"), QStringLiteral(".xml")});
@@ -99,15 +101,26 @@ bool batchAnnotateEngine::loadFolder(const QString &strPath, QList<PictureInfo> 
     records.reserve(jpgs.size());
     for (const QString &strName : jpgs) {
         PictureInfo record;
+        record.strPicPath = strPath;
         record.strPicName = strName;
         const QString strXml = strName.left(qMax(0, strName.size() - 4)) + QStringLiteral(".xml");
         record.strXmlName = xmls.contains(strXml) ? strXml : QString();
         record.bJournaled = gPictureListXml->containsPicture(strPath, strName);
-        record.strPicPath = strPath;
         record.bErrorMarked = false;
-        records.append(record);
+        records.append(std::move(record));
     }
     return true;
+}
+}
+
+bool batchAnnotateEngine::loadFolder(const QString &strPath, QList<PictureInfo> &records)
+{
+    return loadFolderInto(strPath, records);
+}
+
+bool batchAnnotateEngine::loadFolder(const QString &strPath, QVector<PictureInfo> &records)
+{
+    return loadFolderInto(strPath, records);
 }
 
 QString batchAnnotateEngine::noPictureNotice()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QVector>
 #include <QString>
 
 #include <functional>
@@ -43,6 +44,8 @@ public:
     // it (exact case); bJournaled from the journal. False, records unchanged, when the folder
     // holds no jpg file.
     static bool loadFolder(const QString &strPath, QList<PictureInfo> &records);
+    // The same into one contiguous vector (the picture list's storage for big folders).
+    static bool loadFolder(const QString &strPath, QVector<PictureInfo> &records);
     // The notice for a folder without jpg files (it starts with one blank).
     static QString noPictureNotice();
 

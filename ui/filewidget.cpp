@@ -13,6 +13,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "batch/batchannotateengine.h"
 #include "config/initpicturelistxml.h"
 #include "config/initsystemconfigxml.h"
@@ -108,8 +110,17 @@ void fileWidget::deleteRecords()
 {
     // The model forgets the rows first: it must never point at deleted records.
     m_pModel->setRows(nullptr, {});
-    qDeleteAll(m_records);
+    qDeleteAll(m_adopted);
+    m_adopted.clear();
     m_records.clear();
+    m_storage.clear();
+}
+
+bool fileWidget::isStored(const PictureInfo *pRecord) const
+{
+    const std::less<const PictureInfo *> before;
+    return !m_storage.isEmpty() && !before(pRecord, m_storage.constData())
+        && before(pRecord, m_storage.constData() + m_storage.size());
 }
 
 QString fileWidget::folderText() const
@@ -119,7 +130,7 @@ QString fileWidget::folderText() const
 
 bool fileWidget::loadFolder(const QString &strPath)
 {
-    QList<PictureInfo> found;
+    QVector<PictureInfo> found;
     if (!batchAnnotateEngine::loadFolder(strPath, found)) {
         qDebug("%s", qUtf8Printable(QStringLiteral("fileWidget::loadFolder no jpg file in ") + strPath));
         commonWidgetFunc::showNotice(batchAnnotateEngine::noPictureNotice());
@@ -127,9 +138,11 @@ bool fileWidget::loadFolder(const QString &strPath)
     }
     deleteRecords();
     m_iSelectedRow = -1;
-    m_records.reserve(found.size());
-    for (const PictureInfo &record : qAsConst(found))
-        m_records.append(new PictureInfo(record));
+    m_storage = std::move(found);
+    m_records.reserve(m_storage.size());
+    PictureInfo *pFirst = m_storage.data();
+    for (int i = 0; i < m_storage.size(); ++i)
+        m_records.append(pFirst + i);
     return true;
 }
 
@@ -181,7 +194,10 @@ void fileWidget::removeCurrentRow()
     if (iIndex < 0)
         return;
     m_pModel->setRows(nullptr, {});
-    delete m_records.takeAt(iIndex);
+    // A stored record stays in its block until the next scan; nothing refers to it.
+    PictureInfo *pRecord = m_records.takeAt(iIndex);
+    if (m_adopted.remove(pRecord))
+        delete pRecord;
     m_iSelectedRow = -1;
     refreshTable();
 }
@@ -226,15 +242,27 @@ void fileWidget::onErrorPicture(QList<PictureInfo *> list)
     // A record handed back may be one of ours; it must survive the clean-up.
     const QSet<PictureInfo *> incoming(list.cbegin(), list.cend());
     m_pModel->setRows(nullptr, {});
-    for (PictureInfo *record : qAsConst(m_records)) {
+    for (PictureInfo *record : qAsConst(m_adopted)) {
         if (!incoming.contains(record))
             delete record;
     }
+    m_adopted.clear();
     m_records.clear();
+    bool bKeepsStored = false;
+    QSet<PictureInfo *> taken;
     for (PictureInfo *record : qAsConst(list)) {
-        if (record && !m_records.contains(record))
-            m_records.append(record);
+        if (!record || taken.contains(record))
+            continue;
+        taken.insert(record);
+        m_records.append(record);
+        if (isStored(record))
+            bKeepsStored = true;
+        else
+            m_adopted.insert(record);
     }
+    // The block goes when none of its records came back.
+    if (!bKeepsStored)
+        m_storage.clear();
     m_iSelectedRow = -1;
     m_pFolderEdit->clear();
     refreshTable();

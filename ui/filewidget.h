@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -73,6 +74,8 @@ protected:
 
 private:
     void deleteRecords();
+    // Whether pRecord lies in m_storage (ours, not deleted on its own).
+    bool isStored(const PictureInfo *pRecord) const;
 
     fileTableView *m_pTable = nullptr;
     pictureListModel *m_pModel = nullptr;
@@ -80,6 +83,10 @@ private:
     int m_iSelectedRow = -1;
     QTextEdit *m_pFolderEdit = nullptr;
     QList<PictureInfo *> m_records;
+    // The records of a scanned folder, in one block; m_records points into it.
+    QVector<PictureInfo> m_storage;
+    // Records handed over one by one (from the crop check), deleted one by one.
+    QSet<PictureInfo *> m_adopted;
     QCheckBox *m_pNoSignBox = nullptr;
     QPushButton *m_pBrowseBtn = nullptr;
     QPushButton *m_pChartletBtn = nullptr;
