@@ -62,7 +62,7 @@ QList<picTruncate::Cut> picTruncate::planCuts(const BoxSet &set, const QString &
         const int iY2 = geometry.sceneToPixelY(SceneGeometry::sceneValue(box.ymax));
         const qint64 iWidth = qint64(iX2) - iX1;
         const qint64 iHeight = qint64(iY2) - iY1;
-        if (processRules::tooSmall(iWidth, iHeight, strArea))
+        if (rules.tooSmall(iWidth, iHeight, strArea))
             continue;
         if (rules.attributeDropped(box))
             continue;
