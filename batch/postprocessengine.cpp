@@ -5,13 +5,13 @@
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSize>
 #include <QThread>
 #include <QThreadPool>
 #include <QVector>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <mutex>
 
 #include "annotation/initsignpicturexml.h"
 #include "batch/boxset.h"
@@ -98,9 +98,10 @@ PostProcessResult postProcessEngine::run(const QString &strRoot)
         }
     }
 
-    // Workers hand finished pictures to this thread, which reports the progress.
-    QMutex mutex;
-    QWaitCondition finished;
+    // Workers hand finished pictures to this thread, which reports the progress. Standard
+    // mutex and condition: their hand-over is visible to the thread sanitizer.
+    std::mutex mutex;
+    std::condition_variable finished;
     QVector<int> doneQueue;
     int iUnreadable = 0;
     QThreadPool pool;
@@ -109,11 +110,11 @@ PostProcessResult postProcessEngine::run(const QString &strRoot)
         pool.start([this, task, &pictures, &mutex, &finished, &doneQueue, &iUnreadable]() {
             for (int iIndex : task) {
                 const bool bDecoded = processPicture(pictures.at(iIndex));
-                QMutexLocker lock(&mutex);
+                std::lock_guard<std::mutex> lock(mutex);
                 if (!bDecoded)
                     ++iUnreadable;
                 doneQueue.append(iIndex);
-                finished.wakeOne();
+                finished.notify_one();
             }
         });
     }
@@ -121,9 +122,8 @@ PostProcessResult postProcessEngine::run(const QString &strRoot)
     while (iDone < iTotal) {
         QVector<int> batch;
         {
-            QMutexLocker lock(&mutex);
-            while (doneQueue.isEmpty())
-                finished.wait(&mutex);
+            std::unique_lock<std::mutex> lock(mutex);
+            finished.wait(lock, [&doneQueue] { return !doneQueue.isEmpty(); });
             batch.swap(doneQueue);
         }
         for (int iIndex : qAsConst(batch)) {
@@ -133,6 +133,7 @@ PostProcessResult postProcessEngine::run(const QString &strRoot)
         }
     }
     pool.waitForDone();
+    std::lock_guard<std::mutex> lock(mutex);
     result.iUnreadable = iUnreadable;
     return result;
 }
