@@ -11,6 +11,7 @@
 #include "annotation/initsignpicturexml.h"
 #include "batch/postprocessengine.h"
 #include "batch/xmlthread.h"
+#include "core/initdata.h"
 #include "core/stores.h"
 #include "tests/support/configfixture.h"
 #include "tests/support/logcapture.h"
@@ -381,6 +382,47 @@ private slots:
         QVERIFY(oneWorker.contains(QStringLiteral("f2/crop/car/p23_1.jpg")));
         QVERIFY(!oneWorker.contains(QStringLiteral("f2/crop/bus/p23_2.jpg")));
         QCOMPARE(postProcessEngine().jobs(), postProcessEngine::defaultJobs());
+    }
+
+    // A run writes nothing the GUI thread reads: the data model's current picture and the
+    // process-wide annotation document are as they were, whatever the number of workers.
+    void runLeavesTheSharedStateAlone_data()
+    {
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("one worker") << 1;
+        QTest::newRow("two workers") << 2;
+    }
+    void runLeavesTheSharedStateAlone()
+    {
+        QFETCH(int, jobs);
+        picture(QStringLiteral("t/a.jpg"), 100, 100, ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        picture(QStringLiteral("t/b.jpg"), 100, 100, ConfigFixture::objectText(QStringLiteral("bus"), 10, 10, 50, 50));
+        gInitData->strPicPath = QStringLiteral("/current/folder");
+        gInitData->strPicName = QStringLiteral("shown.jpg");
+        gInitData->strXmlName = QStringLiteral("shown.xml");
+        gInitData->strResultPath = QStringLiteral("/results/folder");
+        gInitData->strResultName = QStringLiteral("filed.jpg");
+        gInitData->setPictureSize(640, 480);
+        gSignPictureXml->clearDestObject();
+        gSignPictureXml->destInfo.filePath = QStringLiteral("/current/folder/shown.jpg");
+        gSignPictureXml->destInfo.width = QStringLiteral("640");
+        gSignPictureXml->destInfo.objects.append(new ObjectInfo(ObjectInfo::defaultObject()));
+
+        postProcessEngine engine;
+        engine.setJobs(jobs);
+        engine.run(path(QStringLiteral("t")));
+
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/crop/bus/b_1.jpg"))));
+        QCOMPARE(gInitData->strPicPath, QStringLiteral("/current/folder"));
+        QCOMPARE(gInitData->strPicName, QStringLiteral("shown.jpg"));
+        QCOMPARE(gInitData->strXmlName, QStringLiteral("shown.xml"));
+        QCOMPARE(gInitData->strResultPath, QStringLiteral("/results/folder"));
+        QCOMPARE(gInitData->strResultName, QStringLiteral("filed.jpg"));
+        QCOMPARE(gInitData->iPicWidth, 640);
+        QCOMPARE(gSignPictureXml->destInfo.filePath, QStringLiteral("/current/folder/shown.jpg"));
+        QCOMPARE(gSignPictureXml->destInfo.width, QStringLiteral("640"));
+        QCOMPARE(gSignPictureXml->destObjectCount(), 1);
+        gSignPictureXml->clearDestObject();
     }
 
     void emptyOrMissingRoot()
