@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QMap>
@@ -15,19 +14,6 @@
 #include "tests/support/testsandbox.h"
 
 namespace {
-// Every file under strRoot (relative path -> bytes).
-QMap<QString, QByteArray> filesUnder(const QString &strRoot)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(strRoot, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString strPath = it.next();
-        QFile file(strPath);
-        files.insert(QDir(strRoot).relativeFilePath(strPath), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-    }
-    return files;
-}
-
 struct Outcome
 {
     int iExitCode = -1;
@@ -233,11 +219,11 @@ private slots:
         noisyPicture(QStringLiteral("tree/f2/unannotated.jpg"), 120, 90, QByteArray());
 
         const QString strTree = m_sandbox->filePath(QStringLiteral("tree"));
-        const QMap<QString, QByteArray> input = filesUnder(strTree);
+        const QMap<QString, QByteArray> input = TestSandbox::treeContent(strTree);
         const Outcome one = runBatch(withApp({QStringLiteral("postprocess"), QStringLiteral("--jobs"), QStringLiteral("1"), strTree}));
-        const QMap<QString, QByteArray> afterOne = filesUnder(strTree);
+        const QMap<QString, QByteArray> afterOne = TestSandbox::treeContent(strTree);
         const Outcome two = runBatch(withApp({QStringLiteral("postprocess"), QStringLiteral("--jobs=2"), strTree}));
-        const QMap<QString, QByteArray> afterTwo = filesUnder(strTree);
+        const QMap<QString, QByteArray> afterTwo = TestSandbox::treeContent(strTree);
 
         QCOMPARE(one.iExitCode, 1);
         QCOMPARE(two.iExitCode, 1);

@@ -64,20 +64,6 @@ QByteArray vocXml(const QString &strName, const QList<Box> &boxes)
     return ConfigFixture::annotationText(strName, kPicWidth, kPicHeight, objects);
 }
 
-// Every file below strRoot: relative path -> content.
-QMap<QString, QByteArray> treeContent(const QString &strRoot)
-{
-    QMap<QString, QByteArray> content;
-    QDirIterator it(strRoot, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString strPath = it.next();
-        QFile file(strPath);
-        file.open(QIODevice::ReadOnly);
-        content.insert(QDir(strRoot).relativeFilePath(strPath), file.readAll());
-    }
-    return content;
-}
-
 QStringList filesIn(const QString &strFolder)
 {
     return QDir(strFolder).entryList(QDir::Files, QDir::Name);
@@ -371,7 +357,7 @@ private slots:
         QTRY_VERIFY(!m_pWindow->waitDialog());
         QCOMPARE(messages(), QStringList({strMessage}));
 
-        const QMap<QString, QByteArray> desk = treeContent(strRoot);
+        const QMap<QString, QByteArray> desk = TestSandbox::treeContent(strRoot);
         QVERIFY(desk.contains(QStringLiteral("F1/process/labels/p.xml")));
         QVERIFY(desk.contains(QStringLiteral("F1/process/pictures/p.jpg")));
         QVERIFY(desk.contains(QStringLiteral("F1/crop/person/p_1.jpg")));
@@ -382,7 +368,7 @@ private slots:
         QVERIFY(!desk.contains(QStringLiteral("F1/crop/old/p_9.jpg")));
 
         QCOMPARE(runBatchTool({QStringLiteral("postprocess"), strToolRoot}), iToolExit);
-        const QMap<QString, QByteArray> tool = treeContent(strToolRoot);
+        const QMap<QString, QByteArray> tool = TestSandbox::treeContent(strToolRoot);
         QCOMPARE(desk.keys(), tool.keys());
         for (auto it = desk.cbegin(); it != desk.cend(); ++it)
             QVERIFY2(it.value() == tool.value(it.key()), qPrintable(it.key()));
