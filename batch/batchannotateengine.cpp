@@ -87,10 +87,8 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
 
 namespace {
 template<typename Records>
-bool loadFolderInto(const QString &strPath, Records &records)
+bool loadFolderInto(const QString &strPath, const QList<QStringList> &lists, Records &records)
 {
-    const QList<QStringList> lists =
-        gCommonFunc->listFilesBySuffix(strPath, {QStringLiteral(".jpg"), QStringLiteral(".xml")});
     const QStringList &jpgs = lists.at(0);
     const QStringList &xmlList = lists.at(1);
     // A set: folders of tens of thousands of pictures must not cost a scan per picture.
@@ -113,14 +111,25 @@ bool loadFolderInto(const QString &strPath, Records &records)
 }
 }
 
+QList<QStringList> batchAnnotateEngine::listFolder(const QString &strPath)
+{
+    return gCommonFunc->listFilesBySuffix(strPath, {QStringLiteral(".jpg"), QStringLiteral(".xml")});
+}
+
+bool batchAnnotateEngine::buildRecords(const QString &strPath, const QList<QStringList> &lists,
+                                       QVector<PictureInfo> &records)
+{
+    return loadFolderInto(strPath, lists, records);
+}
+
 bool batchAnnotateEngine::loadFolder(const QString &strPath, QList<PictureInfo> &records)
 {
-    return loadFolderInto(strPath, records);
+    return loadFolderInto(strPath, listFolder(strPath), records);
 }
 
 bool batchAnnotateEngine::loadFolder(const QString &strPath, QVector<PictureInfo> &records)
 {
-    return loadFolderInto(strPath, records);
+    return loadFolderInto(strPath, listFolder(strPath), records);
 }
 
 QString batchAnnotateEngine::noPictureNotice()

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QVector>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -46,6 +47,10 @@ public:
     static bool loadFolder(const QString &strPath, QList<PictureInfo> &records);
     // The same into one contiguous vector (the picture list's storage for big folders).
     static bool loadFolder(const QString &strPath, QVector<PictureInfo> &records);
+    // loadFolder in two steps: the listing (jpg names, xml names; touches no store, so it may
+    // run on any thread), then the records made from it (reads the journal).
+    static QList<QStringList> listFolder(const QString &strPath);
+    static bool buildRecords(const QString &strPath, const QList<QStringList> &lists, QVector<PictureInfo> &records);
     // The notice for a folder without jpg files (it starts with one blank).
     static QString noPictureNotice();
 

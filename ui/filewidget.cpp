@@ -1,5 +1,6 @@
 #include "ui/filewidget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTextEdit>
+#include <QThread>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -130,8 +132,20 @@ QString fileWidget::folderText() const
 
 bool fileWidget::loadFolder(const QString &strPath)
 {
+    // The listing of a folder of a million files takes seconds: it runs on a thread of its
+    // own while this one keeps painting (input waits until the list is there).
+    QList<QStringList> lists;
+    QThread *pLister = QThread::create([&lists, strPath] { lists = batchAnnotateEngine::listFolder(strPath); });
+    pLister->start();
+    if (!pLister->wait(100)) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        while (!pLister->wait(50))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QApplication::restoreOverrideCursor();
+    }
+    delete pLister;
     QVector<PictureInfo> found;
-    if (!batchAnnotateEngine::loadFolder(strPath, found)) {
+    if (!batchAnnotateEngine::buildRecords(strPath, lists, found)) {
         qDebug("%s", qUtf8Printable(QStringLiteral("fileWidget::loadFolder no jpg file in ") + strPath));
         commonWidgetFunc::showNotice(batchAnnotateEngine::noPictureNotice());
         return false;
