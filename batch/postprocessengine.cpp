@@ -7,11 +7,13 @@
 #include <QImageReader>
 #include <QSize>
 #include <QThread>
-#include <QThreadPool>
 #include <QVector>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "annotation/initsignpicturexml.h"
 #include "batch/boxset.h"
@@ -98,17 +100,17 @@ PostProcessResult postProcessEngine::run(const QString &strRoot)
         }
     }
 
-    // Workers hand finished pictures to this thread, which reports the progress. Standard
-    // mutex and condition: their hand-over is visible to the thread sanitizer.
+    // A fixed pool of workers takes the tasks in order from a shared counter and hands the
+    // finished pictures to this thread, which reports the progress. Plain standard threads,
+    // mutex and condition: every hand-over is visible to the thread sanitizer.
+    std::atomic<int> nextTask(0);
     std::mutex mutex;
     std::condition_variable finished;
     QVector<int> doneQueue;
     int iUnreadable = 0;
-    QThreadPool pool;
-    pool.setMaxThreadCount(m_iJobs);
-    for (const QVector<int> &task : qAsConst(tasks)) {
-        pool.start([this, task, &pictures, &mutex, &finished, &doneQueue, &iUnreadable]() {
-            for (int iIndex : task) {
+    auto work = [this, &tasks, &nextTask, &pictures, &mutex, &finished, &doneQueue, &iUnreadable]() {
+        for (int iTask = nextTask++; iTask < tasks.size(); iTask = nextTask++) {
+            for (int iIndex : tasks.at(iTask)) {
                 const bool bDecoded = processPicture(pictures.at(iIndex));
                 std::lock_guard<std::mutex> lock(mutex);
                 if (!bDecoded)
@@ -116,8 +118,14 @@ PostProcessResult postProcessEngine::run(const QString &strRoot)
                 doneQueue.append(iIndex);
                 finished.notify_one();
             }
-        });
-    }
+        }
+    };
+    std::vector<std::thread> workers;
+    const int iWorkers = qMin(m_iJobs, tasks.size());
+    workers.reserve(size_t(iWorkers));
+    for (int i = 0; i < iWorkers; ++i)
+        workers.emplace_back(work);
+
     int iDone = 0;
     while (iDone < iTotal) {
         QVector<int> batch;
@@ -132,8 +140,8 @@ PostProcessResult postProcessEngine::run(const QString &strRoot)
                 m_progress(iDone, iTotal, pictures.at(iIndex).absoluteFilePath());
         }
     }
-    pool.waitForDone();
-    std::lock_guard<std::mutex> lock(mutex);
+    for (std::thread &worker : workers)
+        worker.join();
     result.iUnreadable = iUnreadable;
     return result;
 }
