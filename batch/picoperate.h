@@ -63,9 +63,9 @@ public:
     // file was written.
     bool processFolderOperate(PictureContext &context, const SceneGeometry &geometry) const;
     // Makes result folder/crop with one folder per category and cuts the kept boxes. When
-    // set.picture is null, the picture is decoded here, and only when a crop is due (only
-    // the rows and columns the crops need). Returns the number of crops saved, or -1 when
-    // crops were due but the picture could not be decoded.
+    // set.picture is null, the picture is decoded here, and only when a crop is due (within
+    // the bounds of the crops, which comes out pixel for pixel as a whole decode). Returns the
+    // number of crops saved, or -1 when crops were due but the picture could not be decoded.
     int cropFolderOperate(const PictureContext &context, const BoxSet &set) const;
 
     // "yyyyMMdd_<machine id>_<counter>.jpg" with the next daily counter (not saved here).

@@ -151,7 +151,7 @@ void BM_BrowseToFirstRowChosen(benchmark::State &state)
     }
     state.counters["rows"] = list->table()->rowCount();
 }
-BENCHMARK(BM_BrowseToFirstRowChosen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_BrowseToFirstRowChosen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
 
 void BM_ToggleUnlabelledOnly(benchmark::State &state)
 {
@@ -167,7 +167,7 @@ void BM_ToggleUnlabelledOnly(benchmark::State &state)
     }
     state.counters["rows"] = list->table()->rowCount();
 }
-BENCHMARK(BM_ToggleUnlabelledOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_ToggleUnlabelledOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(10);
 
 } // namespace
 
