@@ -87,7 +87,8 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
 
 namespace {
 template<typename Records>
-bool loadFolderInto(const QString &strPath, const QList<QStringList> &lists, Records &records)
+bool loadFolderInto(const QString &strPath, const QList<QStringList> &lists, Records &records,
+                    const std::function<void()> &pulse = std::function<void()>())
 {
     const QStringList &jpgs = lists.at(0);
     const QStringList &xmlList = lists.at(1);
@@ -97,12 +98,18 @@ bool loadFolderInto(const QString &strPath, const QList<QStringList> &lists, Rec
         return false;
     records.clear();
     records.reserve(jpgs.size());
+    const int kPulseEvery = 20000;
     for (const QString &strName : jpgs) {
+        if (pulse && records.size() % kPulseEvery == kPulseEvery - 1)
+            pulse();
         PictureInfo record;
         record.strPicPath = strPath;
         record.strPicName = strName;
-        const QString strXml = strName.left(qMax(0, strName.size() - 4)) + QStringLiteral(".xml");
-        record.strXmlName = xmls.contains(strXml) ? strXml : QString();
+        if (!xmls.isEmpty()) {
+            const QString strXml = strName.left(qMax(0, strName.size() - 4)) + QStringLiteral(".xml");
+            if (xmls.contains(strXml))
+                record.strXmlName = strXml;
+        }
         record.bJournaled = gPictureListXml->containsPicture(strPath, strName);
         record.bErrorMarked = false;
         records.append(std::move(record));
@@ -117,9 +124,9 @@ QList<QStringList> batchAnnotateEngine::listFolder(const QString &strPath)
 }
 
 bool batchAnnotateEngine::buildRecords(const QString &strPath, const QList<QStringList> &lists,
-                                       QVector<PictureInfo> &records)
+                                       QVector<PictureInfo> &records, const std::function<void()> &pulse)
 {
-    return loadFolderInto(strPath, lists, records);
+    return loadFolderInto(strPath, lists, records, pulse);
 }
 
 bool batchAnnotateEngine::loadFolder(const QString &strPath, QList<PictureInfo> &records)

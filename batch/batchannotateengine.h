@@ -49,8 +49,11 @@ public:
     static bool loadFolder(const QString &strPath, QVector<PictureInfo> &records);
     // loadFolder in two steps: the listing (jpg names, xml names; touches no store, so it may
     // run on any thread), then the records made from it (reads the journal).
+    // pulse, when given, is called after every few thousand records (a caller on the GUI
+    // thread lets the window paint there).
     static QList<QStringList> listFolder(const QString &strPath);
-    static bool buildRecords(const QString &strPath, const QList<QStringList> &lists, QVector<PictureInfo> &records);
+    static bool buildRecords(const QString &strPath, const QList<QStringList> &lists, QVector<PictureInfo> &records,
+                             const std::function<void()> &pulse = std::function<void()>());
     // The notice for a folder without jpg files (it starts with one blank).
     static QString noPictureNotice();
 

@@ -132,20 +132,26 @@ QString fileWidget::folderText() const
 
 bool fileWidget::loadFolder(const QString &strPath)
 {
-    // The listing of a folder of a million files takes seconds: it runs on a thread of its
-    // own while this one keeps painting (input waits until the list is there).
+    // A folder of a million files takes seconds: the listing runs on a thread of its own,
+    // and the records are made here with pauses in which the window paints (input waits
+    // until the list is there).
     QList<QStringList> lists;
     QThread *pLister = QThread::create([&lists, strPath] { lists = batchAnnotateEngine::listFolder(strPath); });
     pLister->start();
+    bool bWaitCursor = false;
     if (!pLister->wait(100)) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        bWaitCursor = true;
         while (!pLister->wait(50))
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QApplication::restoreOverrideCursor();
     }
     delete pLister;
     QVector<PictureInfo> found;
-    if (!batchAnnotateEngine::buildRecords(strPath, lists, found)) {
+    const bool bFound = batchAnnotateEngine::buildRecords(
+        strPath, lists, found, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    if (bWaitCursor)
+        QApplication::restoreOverrideCursor();
+    if (!bFound) {
         qDebug("%s", qUtf8Printable(QStringLiteral("fileWidget::loadFolder no jpg file in ") + strPath));
         commonWidgetFunc::showNotice(batchAnnotateEngine::noPictureNotice());
         return false;
