@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -137,12 +138,36 @@ void settle(QWidget *w)
     w->repaint();
 }
 
+// The longest time the GUI thread went without serving a 10 ms timer: how long the window
+// could not paint.
+class stallWatch
+{
+public:
+    stallWatch()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_iLongest = qMax(m_iLongest, m_clock.restart());
+        });
+        m_timer.start(10);
+        m_clock.start();
+    }
+    qint64 longest() const { return qMax(m_iLongest, m_clock.elapsed()); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_iLongest = 0;
+};
+
 void BM_BrowseToFirstRowChosen(benchmark::State &state)
 {
     mainWidget *w = window();
     fileWidget *list = w->pictureList();
+    qint64 iLongestStall = 0;
     for (auto _ : state) {
+        stallWatch watch;
         list->browseButton()->click();
+        iLongestStall = qMax(iLongestStall, watch.longest());
         settle(w);
         pressFirstRow(list);
         settle(w);
@@ -150,6 +175,7 @@ void BM_BrowseToFirstRowChosen(benchmark::State &state)
             state.SkipWithError("the folder was not listed or the first picture not shown");
     }
     state.counters["rows"] = list->table()->rowCount();
+    state.counters["longestStallMs"] = double(iLongestStall);
 }
 BENCHMARK(BM_BrowseToFirstRowChosen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
 
