@@ -77,7 +77,7 @@ bool initSignPictureXml::loadSignXml(const QString &strFile, int iSlot)
     }
     QFile file(strFile);
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "initSignPictureXml::loadSignXml cannot open file strFile = " << strFile;
+        qDebug().noquote() << QStringLiteral("initSignPictureXml::loadSignXml cannot open file ") + strFile;
         return false;
     }
     QDomDocument doc;
@@ -345,7 +345,7 @@ bool initSignPictureXml::saveDocument(const QString &strPath, const QByteArray &
     QString strError;
     if (replaceFile::write(strPath, text, iMode == 1 ? replaceFile::Unsynced : replaceFile::Synced, &strError))
         return true;
-    qDebug() << strPath << " file open fail ";
+    qDebug().noquote() << strPath + QStringLiteral(" file open fail ");
     qDebug() << "initSignPictureXml::createSignXml" << strPath << strError;
     return false;
 }

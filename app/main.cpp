@@ -2,9 +2,16 @@
 #include <QFile>
 #include <QFont>
 #include <QIcon>
+#include <QStringList>
+#include <QTimer>
 
+#include <cstdio>
+
+#include "core/appdatalock.h"
 #include "core/appfolder.h"
 #include "core/logwriter.h"
+#include "core/operatorreports.h"
+#include "ui/commonwidgetfunc.h"
 #include "ui/mainwidget.h"
 
 int main(int argc, char *argv[])
@@ -12,9 +19,16 @@ int main(int argc, char *argv[])
     Q_INIT_RESOURCE(resources);
     QApplication app(argc, argv);
 
+    // An installed program keeps its files under $XDG_DATA_HOME/vocdesk, never beside itself.
+    const AppFolderChoice appFolderChoice = applyAppFolderChoice(appDirArgument(app.arguments()));
+    if (!appFolderChoice.ok()) {
+        std::fprintf(stderr, "vocdesk: %s\n", appFolderChoice.strError.toLocal8Bit().constData());
+        return 2;
+    }
     ensureFolder(appFolder() + QStringLiteral("/log"));
     ensureFolder(appFolder() + QStringLiteral("/data"));
     qInstallMessageHandler(logMessageHandler);
+    appFolderChoice.writeToLog();
 
     QFont font;
     font.setFamily(QStringLiteral("微软雅黑"));
@@ -27,10 +41,22 @@ int main(int argc, char *argv[])
     }
     app.setWindowIcon(QIcon(QStringLiteral(":/resource/Icon.png")));
 
+    // One program at a time writes the application folder's counter and journal.
+    appDataLock lock;
+    if (!lock.tryLock()) {
+        qDebug("%s", qUtf8Printable(QStringLiteral("vocdesk not started: ") + lock.errorText()));
+        commonWidgetFunc::showMessage(lock.errorText());
+        return 1;
+    }
+
     // Builds every panel; its view container loads the configuration files.
     mainWidget window;
     window.show();
     qDebug("vocdesk started");
+    // What the stores found wrong while loading (files kept aside) is told once shown.
+    const QStringList reports = takeOperatorReports();
+    if (!reports.isEmpty())
+        QTimer::singleShot(0, &window, [reports]() { commonWidgetFunc::showMessage(reports.join(QLatin1Char('\n'))); });
 
     return app.exec();
 }

@@ -1,16 +1,22 @@
 #include "batch/batchannotateengine.h"
 
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QSet>
 #include <QStringList>
 
+#include <future>
+
+#include "annotation/initsignpicturexml.h"
 #include "batch/picoperate.h"
 #include "config/initpicturelistxml.h"
 #include "config/initsystemconfigxml.h"
 #include "core/commonfunc.h"
-#include "core/initdata.h"
+#include "core/appclock.h"
+#include "core/xmlfile.h"
 
 batchAnnotateEngine::batchAnnotateEngine(picOperate *pOperate)
     : m_pOperate(pOperate ? pOperate : gPicOperate)
@@ -26,13 +32,68 @@ batchAnnotateEngine::~batchAnnotateEngine()
     delete m_pOwnOperate;
 }
 
+namespace {
+QString joined(const QString &strFolder, const QString &strName)
+{
+    return strFolder + QLatin1Char('/') + strName;
+}
+
+// A picture decoded, or why not.
+struct DecodedPicture
+{
+    QSize size;
+    bool bOk = false;
+    QString strError;
+};
+
+DecodedPicture decode(const QString &strPath)
+{
+    QImageReader reader(strPath);
+    QImage picture;
+    DecodedPicture decoded;
+    decoded.bOk = reader.read(&picture);
+    decoded.size = picture.size();
+    decoded.strError = reader.errorString();
+    return decoded;
+}
+
+bool isFileable(const PictureInfo &record)
+{
+    return !record.bJournaled && xmlCanHold(record.strPicPath) && xmlCanHold(record.strPicName)
+        && xmlCanHold(record.strXmlName);
+}
+
+void removeQuietly(const QString &strPath)
+{
+    if (QFileInfo::exists(strPath) && !QFile::remove(strPath))
+        qDebug().noquote() << QStringLiteral("signCreateAllThread cannot remove ") + strPath;
+}
+}
+
 BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
 {
     BatchAnnotateResult result;
-    gPictureListXml->beginDeferredSave();
+    // The run's own annotation document: the GUI's stays untouched.
+    initSignPictureXml doc;
+    const QString strToday = appToday().toString(QStringLiteral("yyyy-MM-dd"));
+    // The next picture is decoded on another thread while this one waits for the disk.
+    std::future<DecodedPicture> nextDecoded;
+    int iNextDecoded = -1;
+    const auto decodeAhead = [&](int iAfter) {
+        for (int j = iAfter + 1; j < pictures.size(); ++j) {
+            if (isFileable(pictures.at(j))) {
+                iNextDecoded = j;
+                nextDecoded = std::async(std::launch::async, decode,
+                                         joined(pictures.at(j).strPicPath, pictures.at(j).strPicName));
+                return;
+            }
+        }
+        iNextDecoded = -1;
+    };
+    decodeAhead(-1);
     for (int i = 0; i < pictures.size(); ++i) {
         const PictureInfo &record = pictures.at(i);
-        const QString strSource = record.strPicPath + QLatin1Char('/') + record.strPicName;
+        const QString strSource = joined(record.strPicPath, record.strPicName);
         auto reportProgress = [&]() {
             if (m_progress)
                 m_progress(i + 1, pictures.size(), strSource);
@@ -42,46 +103,87 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
             reportProgress();
             continue;
         }
+        if (!xmlCanHold(record.strPicPath) || !xmlCanHold(record.strPicName) || !xmlCanHold(record.strXmlName)) {
+            // The journal would drop the entry, and the picture would be filed on every run.
+            qDebug().noquote() << QStringLiteral("signCreateAllThread the folder or name holds a control character, not filed: ")
+                    + strSource;
+            ++result.iBadName;
+            reportProgress();
+            continue;
+        }
 
-        QImageReader reader(strSource);
-        QImage picture;
-        if (!reader.read(&picture)) {
-            qDebug() << "signCreateAllThread cannot read picture, not filed:" << strSource << reader.errorString();
+        const DecodedPicture picture = iNextDecoded == i ? nextDecoded.get() : decode(strSource);
+        decodeAhead(i);
+        if (!picture.bOk) {
+            qDebug() << "signCreateAllThread cannot read picture, not filed:" << strSource << picture.strError;
             ++result.iUnreadable;
             reportProgress();
             continue;
         }
-
-        const QString strTarget = m_pOperate->correctFolder();
-        const QString strNewName = m_pOperate->newPictureName();
-        gInitData->bJournaled = true;
-        gInitData->bErrorMarked = record.bErrorMarked;
-        gInitData->strPicPath = record.strPicPath;
-        gInitData->strPicName = record.strPicName;
-        gInitData->strXmlName = record.strXmlName;
-        gInitData->strResultPath = strTarget;
-        gInitData->strResultName = strNewName;
-
-        const QString strNewPath = strTarget + QLatin1Char('/') + strNewName;
-        // Journaled only once the copy is on disk, so a failed copy is retried next run.
-        if (!m_pOperate->copyPicture(strSource, strNewPath)) {
-            qDebug() << "signCreateAllThread copy failed, not journaled:" << strSource;
-            ++result.iCopyFailed;
-            gSystemConfigXml->saveSystemConfig();
+        const QString strSourceXml =
+            record.strXmlName.isEmpty() ? QString() : joined(record.strPicPath, record.strXmlName);
+        if (!picOperate::readAnnotation(doc, strSourceXml)) {
+            qDebug().noquote() << QStringLiteral("signCreateAllThread annotation file cannot be read, not filed: ")
+                    + strSourceXml;
+            ++result.iBadAnnotation;
             reportProgress();
             continue;
         }
-        gPictureListXml->appendCurrentPicture();
 
-        const QString strSourceXml =
-            record.strXmlName.isEmpty() ? QString() : record.strPicPath + QLatin1Char('/') + record.strXmlName;
-        if (!m_pOperate->rewriteAnnotation(strSourceXml, strNewPath, picture.size()))
-            ++result.iBadAnnotation;
-        gSystemConfigXml->saveSystemConfig();
+        PictureLogInfo filing;
+        filing.dateTime = strToday;
+        filing.path = record.strPicPath;
+        filing.jpgName = record.strPicName;
+        filing.xmlName = record.strXmlName;
+        filing.newNamePath = m_pOperate->correctFolder();
+        filing.newName = m_pOperate->newPictureName();
+        const QString strNewPath = joined(filing.newNamePath, filing.newName);
+        const QString strPartial = initPictureListXml::partialCopyPath(strNewPath);
+        const QString strNewXml = strNewPath.left(strNewPath.size() - 3) + QStringLiteral("xml");
+
+        if (!gPictureListXml->beginFiling(filing)) {
+            result.bJournalFailed = true;
+            break;
+        }
+        if (!m_pOperate->copyPicture(strSource, strPartial)) {
+            qDebug() << "signCreateAllThread copy failed, not journaled:" << strSource;
+            removeQuietly(strPartial);
+            ++result.iCopyFailed;
+            reportProgress();
+            continue;
+        }
+        if (!picOperate::writeAnnotation(doc, strNewPath, picture.size)) {
+            qDebug().noquote() << QStringLiteral("signCreateAllThread annotation file not written, not filed: ") + strNewXml;
+            removeQuietly(strPartial);
+            removeQuietly(strNewXml);
+            ++result.iWriteFailed;
+            reportProgress();
+            continue;
+        }
+        // The rename reaches the disk with the journal's forced line below.
+        if (!QFile::rename(strPartial, strNewPath)) {
+            qDebug().noquote() << QStringLiteral("signCreateAllThread copy cannot be put in place, not filed: ") + strNewPath;
+            removeQuietly(strPartial);
+            removeQuietly(strNewPath);
+            removeQuietly(strNewXml);
+            ++result.iCopyFailed;
+            reportProgress();
+            continue;
+        }
+        if (!gPictureListXml->appendEntry(filing)) {
+            qDebug().noquote() << QStringLiteral("signCreateAllThread journal not written, filing undone: ") + strSource;
+            removeQuietly(strNewPath);
+            removeQuietly(strNewXml);
+            result.bJournalFailed = true;
+            break;
+        }
         ++result.iFiled;
         reportProgress();
     }
-    gPictureListXml->endDeferredSave();
+    if (!gSystemConfigXml->saveSystemConfig())
+        result.bConfigFailed = true;
+    if (!gPictureListXml->compact())
+        result.bJournalFailed = true;
     return result;
 }
 

@@ -18,16 +18,30 @@ struct BatchAnnotateResult
     int iJournaled = 0;      // pictures skipped because they were journaled already
     int iUnreadable = 0;     // pictures that could not be decoded (not filed)
     int iCopyFailed = 0;     // pictures whose copy failed (not journaled)
-    int iBadAnnotation = 0;  // annotation files that could not be read or rewritten
+    int iBadAnnotation = 0;  // pictures whose annotation file cannot be read (not filed, retried next run)
+    int iWriteFailed = 0;    // pictures whose annotation file could not be written (copy removed)
+    int iBadName = 0;        // pictures whose folder or name the journal cannot hold (not filed)
+    bool bJournalFailed = false; // the journal could not be written: the run stopped there
+    bool bConfigFailed = false;  // the counter could not be saved
+    // Whether everything the run did is on disk (nothing failed to be written).
+    bool allWritten() const { return iCopyFailed == 0 && iWriteFailed == 0 && !bJournalFailed && !bConfigFailed; }
 };
 
 // Batch annotation: accepts the annotation file of every picture of a list that is not
 // journaled yet as correct. Each picture is copied under a new name into today's 正确
 // folder, its annotation file is rewritten beside the copy (mode 0 rules, the scene being
-// the picture itself) and the pair is journaled; the counter is saved after each picture.
-// A picture that cannot be decoded is not filed; a missing size in the annotation file is
-// taken from the picture (depth "3"). The desktop worker (signCreateAllThread) and
-// vocdesk-batch both call run(). Needs the stores (createStores()).
+// the picture itself) and the pair is journaled. A picture that cannot be decoded, whose
+// annotation file cannot be parsed or whose folder or name the journal cannot hold is not
+// filed (and is tried again by the next run); a missing size in the annotation file is
+// taken from the picture (depth "3").
+// Filing order, so that a kill at any moment neither loses nor duplicates: "begin" in the
+// journal's log with the chosen name, copy to "<name>.part", annotation file, rename of
+// the copy into place, entry in the journal (forced to the disk). A failed step undoes the
+// earlier ones. The counter is saved and the journal compacted at the end of the run.
+// The run keeps its picture state in its own context and its own annotation document:
+// it never writes the data model or gSignPictureXml, so the GUI thread may run meanwhile.
+// The desktop worker (signCreateAllThread) and vocdesk-batch both call run(). Needs the
+// stores (createStores()).
 class batchAnnotateEngine
 {
 public:

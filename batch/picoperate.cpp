@@ -64,6 +64,12 @@ bool pictureClipAllowed(QImageReader &reader)
     return reader.supportsOption(QImageIOHandler::ClipRect) && reader.format() == "jpeg";
 }
 
+QString datedFolder(const QString &strKind, const QString &strDay = QString())
+{
+    return appFolder() + QStringLiteral("/results/")
+        + (strDay.isEmpty() ? appToday().toString(QStringLiteral("yyyyMMdd")) : strDay) + QLatin1Char('/') + strKind;
+}
+
 const picTruncate &cutter()
 {
     static const picTruncate fallback;
@@ -147,6 +153,15 @@ void picOperate::saveLabelledPicture()
     } else if (!gInitData->bErrorMarked) {
         strResultFolder = labelResultFolder(gInitData->strXmlName);
         strResultName = newPictureName();
+        PictureLogInfo info;
+        info.dateTime = appToday().toString(QStringLiteral("yyyy-MM-dd"));
+        info.path = strFolder;
+        info.jpgName = strFile;
+        info.xmlName = gInitData->strXmlName;
+        info.newName = strResultName;
+        info.newNamePath = strResultFolder;
+        // A crash before the entry is written lets the next start settle the copy.
+        gPictureListXml->beginFiling(info);
         copyPicture(strSource, joined(strResultFolder, strResultName));
     } else {
         // A picture sent back by the crop check keeps its place: its file is rewritten there.
@@ -190,8 +205,11 @@ void picOperate::fileAway(bool bRemove)
     };
 
     if (gInitData->bErrorMarked && !gInitData->bJournaled) {
-        if (moveFile(joined(strFolder, strFile), joined(strTarget, strFile)) && !strXml.isEmpty())
-            moveFile(joined(strFolder, strXml), joined(strTarget, strXml));
+        // Another picture of that name may be there already (same name, other folder):
+        // this one takes a free name beside it.
+        const QString strName = freeNameIn(strTarget, strFile, joined(strFolder, strFile));
+        if (moveFile(joined(strFolder, strFile), joined(strTarget, strName)) && !strXml.isEmpty())
+            moveFile(joined(strFolder, strXml), joined(strTarget, xmlNameOf(strName)));
         return;
     }
 
@@ -204,13 +222,15 @@ void picOperate::fileAway(bool bRemove)
                      << ", nothing moved";
             return;
         }
-        if (!moveFile(joined(strResultFolder, strResultName), joined(strTarget, strResultName))) {
+        const QString strTargetName =
+            freeNameIn(strTarget, strResultName, joined(strResultFolder, strResultName));
+        if (!moveFile(joined(strResultFolder, strResultName), joined(strTarget, strTargetName))) {
             qDebug() << "picOperate: the labelled copy was not moved, everything kept for"
                      << joined(strFolder, strFile);
             return;
         }
         const bool bAnnotation =
-            moveFile(joined(strResultFolder, xmlNameOf(strResultName)), joined(strTarget, xmlNameOf(strResultName)));
+            moveFile(joined(strResultFolder, xmlNameOf(strResultName)), joined(strTarget, xmlNameOf(strTargetName)));
         if (gInitData->bErrorMarked) {
             QString strSourceFolder;
             QString strSourceName;
@@ -249,28 +269,37 @@ void picOperate::fileAway(bool bRemove)
 bool picOperate::rewriteAnnotation(const QString &strSourceXml, const QString &strPicturePath,
                                    const QSize &pictureSize)
 {
-    initSignPictureXml *pDoc = gSignPictureXml;
-    pDoc->clearDestObject();
-    pDoc->destInfo.filePath.clear();
-    pDoc->destInfo.width.clear();
-    pDoc->destInfo.height.clear();
-    pDoc->destInfo.depth.clear();
-    const bool bRead = strSourceXml.isEmpty() || pDoc->loadSignXml(strSourceXml, initSignPictureXml::DestSlot);
+    const bool bRead = readAnnotation(*gSignPictureXml, strSourceXml);
+    return writeAnnotation(*gSignPictureXml, strPicturePath, pictureSize) && bRead;
+}
+
+bool picOperate::readAnnotation(initSignPictureXml &doc, const QString &strSourceXml)
+{
+    doc.clearDestObject();
+    doc.destInfo.filePath.clear();
+    doc.destInfo.width.clear();
+    doc.destInfo.height.clear();
+    doc.destInfo.depth.clear();
+    return strSourceXml.isEmpty() || doc.loadSignXml(strSourceXml, initSignPictureXml::DestSlot);
+}
+
+bool picOperate::writeAnnotation(initSignPictureXml &doc, const QString &strPicturePath, const QSize &pictureSize)
+{
     if (!pictureSize.isValid() || pictureSize.isEmpty()) {
         qDebug() << "picOperate: picture size unknown, annotation not rewritten" << strPicturePath;
         return false;
     }
-    if (pDoc->destInfo.width.isEmpty())
-        pDoc->destInfo.width = QString::number(pictureSize.width());
-    if (pDoc->destInfo.height.isEmpty())
-        pDoc->destInfo.height = QString::number(pictureSize.height());
-    if (pDoc->destInfo.depth.isEmpty())
-        pDoc->destInfo.depth = QStringLiteral("3");
+    if (doc.destInfo.width.isEmpty())
+        doc.destInfo.width = QString::number(pictureSize.width());
+    if (doc.destInfo.height.isEmpty())
+        doc.destInfo.height = QString::number(pictureSize.height());
+    if (doc.destInfo.depth.isEmpty())
+        doc.destInfo.depth = QStringLiteral("3");
     const SceneGeometry geometry = SceneGeometry::pictureOnly(pictureSize.width(), pictureSize.height());
-    pDoc->setDestObjectData(geometry);
-    pDoc->destInfo.filePath = strPicturePath;
-    pDoc->createSignXml(0, geometry);
-    return bRead && pDoc->lastSaveOk();
+    doc.setDestObjectData(geometry);
+    doc.destInfo.filePath = strPicturePath;
+    doc.createSignXml(0, geometry);
+    return doc.lastSaveOk();
 }
 
 bool picOperate::xmlPosProcess(PictureContext &context, const BoxSet &set) const
@@ -345,16 +374,69 @@ void picOperate::createCropFolders(const QString &strCropRoot, const QList<Objec
 
 QString picOperate::newPictureName()
 {
-    return appToday().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_') + machineId() + QLatin1Char('_')
-        + gSystemConfigXml->nextPicNum() + QStringLiteral(".jpg");
+    const QString strDay = appToday().toString(QStringLiteral("yyyyMMdd"));
+    const QString strPrefix = strDay + QLatin1Char('_') + machineId() + QLatin1Char('_');
+    if (m_strCounterCheckedDay != strDay) {
+        // A counter that was not saved, or came back from a backup, would hand out today's
+        // names again: it starts past the highest number already filed today.
+        gSystemConfigXml->raisePicNum(highestCounter(strDay, strPrefix));
+        m_strCounterCheckedDay = strDay;
+    }
+    for (;;) {
+        const QString strName = strPrefix + gSystemConfigXml->nextPicNum() + QStringLiteral(".jpg");
+        if (!isNameTaken(strDay, strName))
+            return strName;
+        qDebug().noquote() << QStringLiteral("picOperate::newPictureName skips the taken name ") + strName;
+    }
 }
 
-namespace {
-QString datedFolder(const QString &strKind)
+QStringList picOperate::resultKinds()
 {
-    return appFolder() + QStringLiteral("/results/") + appToday().toString(QStringLiteral("yyyyMMdd"))
-        + QLatin1Char('/') + strKind;
+    return {QStringLiteral("正确"), QStringLiteral("错标"), QStringLiteral("新增"), QStringLiteral("贴图"),
+            QStringLiteral("移除")};
 }
+
+qlonglong picOperate::highestCounter(const QString &strDay, const QString &strPrefix)
+{
+    qlonglong iHighest = 0;
+    for (const QString &strKind : resultKinds()) {
+        const QDir folder(datedFolder(strKind, strDay));
+        const QStringList names = folder.entryList({strPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+        for (const QString &strName : names) {
+            const int iDot = strName.indexOf(QLatin1Char('.'), strPrefix.size());
+            bool bNumber = false;
+            const qlonglong iCount = strName.mid(strPrefix.size(), iDot < 0 ? -1 : iDot - strPrefix.size()).toLongLong(&bNumber, 10);
+            if (bNumber && iCount > iHighest)
+                iHighest = iCount;
+        }
+    }
+    return iHighest;
+}
+
+bool picOperate::isNameTaken(const QString &strDay, const QString &strName)
+{
+    const QString strXml = xmlNameOf(strName);
+    for (const QString &strKind : resultKinds()) {
+        const QString strFolder = datedFolder(strKind, strDay) + QLatin1Char('/');
+        if (QFileInfo::exists(strFolder + strName) || QFileInfo::exists(strFolder + strXml)
+            || QFileInfo::exists(initPictureListXml::partialCopyPath(strFolder + strName)))
+            return true;
+    }
+    return false;
+}
+
+QString picOperate::freeNameIn(const QString &strFolder, const QString &strName, const QString &strSource)
+{
+    const QString strStem = base(strName);
+    const QString strExtension = strName.mid(strStem.size());
+    QString strCandidate = strName;
+    for (int i = 1;; ++i) {
+        const QString strPath = joined(strFolder, strCandidate);
+        const bool bOwn = !strSource.isEmpty() && sameFile(strSource, strPath);
+        if (bOwn || (!QFileInfo::exists(strPath) && !QFileInfo::exists(joined(strFolder, xmlNameOf(strCandidate)))))
+            return strCandidate;
+        strCandidate = strStem + QStringLiteral("_%1").arg(i) + strExtension;
+    }
 }
 
 QString picOperate::labelResultFolder(const QString &strAnnotationName)

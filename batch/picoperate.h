@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include "batch/boxset.h"
 #include "core/objectinfo.h"
@@ -69,7 +70,15 @@ public:
     int cropFolderOperate(const PictureContext &context, const BoxSet &set) const;
 
     // "yyyyMMdd_<machine id>_<counter>.jpg" with the next daily counter (not saved here).
+    // Never a name whose picture, annotation file or partial copy lies in one of today's
+    // result folders: taken names are skipped. On the first call of a day the counter is
+    // brought past the highest number found among today's results.
     QString newPictureName();
+    // The names of the dated result folders.
+    static QStringList resultKinds();
+    // strName when neither it nor its annotation file lies in strFolder (or it is
+    // strSource itself), else the first free "<stem>_<n><extension>".
+    static QString freeNameIn(const QString &strFolder, const QString &strName, const QString &strSource);
     // Dated result folders under <app folder>/results/yyyyMMdd, created when missing.
     QString labelResultFolder(const QString &strAnnotationName);
     QString correctFolder();
@@ -92,12 +101,21 @@ public:
     // strPicturePath in mode 0. False when the source could not be read or the file could
     // not be written.
     bool rewriteAnnotation(const QString &strSourceXml, const QString &strPicturePath, const QSize &pictureSize);
+    // The two halves of rewriteAnnotation on a document of the caller's: reading the
+    // source (none when empty) into the annotation slot, false when it cannot be read;
+    // writing it beside strPicturePath, false when not written.
+    static bool readAnnotation(initSignPictureXml &doc, const QString &strSourceXml);
+    static bool writeAnnotation(initSignPictureXml &doc, const QString &strPicturePath, const QSize &pictureSize);
 
 private:
     void fileAway(bool bRemove);
     // copyPicture with a choice of durability (replaceFile::Durability).
     bool copyFile(const QString &strSource, const QString &strTarget, int iDurability) const;
 
+    static qlonglong highestCounter(const QString &strDay, const QString &strPrefix);
+    static bool isNameTaken(const QString &strDay, const QString &strName);
+
+    QString m_strCounterCheckedDay;
     QString m_strIpDigits;
     QString m_strMacAddress;
 };

@@ -1,6 +1,7 @@
-// vocdesk-batch: the desktop program's two batch commands without a window. It reads the
-// configuration from <app folder>/data and logs to <app folder>/log exactly as vocdesk does,
-// and calls the same engines as the desktop workers.
+// vocdesk-batch: the desktop program's two batch commands without a window, and the export
+// of post-processed trees for training code. It reads the configuration from
+// <app folder>/data and logs to <app folder>/log exactly as vocdesk does, and calls the same
+// engines as the desktop workers.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -20,22 +21,27 @@
 #endif
 
 #include "batch/batchannotateengine.h"
+#include "batch/exportengine.h"
 #include "batch/picoperate.h"
 #include "batch/pictruncate.h"
 #include "batch/postprocessengine.h"
 #include "config/initfeaturepropertyxml.h"
+#include "config/initpicturelistxml.h"
+#include "core/appdatalock.h"
 #include "core/appfolder.h"
 #include "core/logwriter.h"
+#include "core/operatorreports.h"
 #include "core/pictureinfo.h"
 #include "core/stores.h"
 
 namespace {
-enum ExitCode { ExitSuccess = 0, ExitFlagged = 1, ExitUsage = 2 };
+enum ExitCode { ExitSuccess = 0, ExitFlagged = 1, ExitUsage = 2, ExitNotWritten = 1 };
 
 const char *const kUsage =
     "Usage:\n"
     "  vocdesk-batch [--app-dir DIR] postprocess ROOT... [--jobs N]\n"
     "  vocdesk-batch [--app-dir DIR] annotate FOLDER\n"
+    "  vocdesk-batch [--app-dir DIR] export --format coco|yolo ROOT OUT\n"
     "  vocdesk-batch --help\n"
     "\n"
     "Commands:\n"
@@ -57,16 +63,49 @@ const char *const kUsage =
     "                    that are not in the journal yet: each is copied under a new name into\n"
     "                    <app folder>/results/<yyyyMMdd>/正确 with its annotation file rewritten\n"
     "                    beside it, and journaled. Pictures that cannot be decoded are not filed\n"
-    "                    (counted on stderr). Exit 0 when done; 2 for a usage error or a folder\n"
-    "                    without jpg files.\n"
+    "                    (counted on stderr), nor are pictures whose annotation file cannot be\n"
+    "                    parsed or whose folder or name holds a control character (they are\n"
+    "                    tried again by the next run). Exit 0 when done; 1 when something could\n"
+    "                    not be written (a copy, an annotation file, the journal or the\n"
+    "                    counter; see stderr); 2 for a usage error or a folder without jpg files.\n"
+    "  export --format coco|yolo ROOT OUT\n"
+    "                    Writes the post-processed pictures of the tree ROOT (every\n"
+    "                    <folder>/process/labels with <folder>/process/pictures, as postprocess\n"
+    "                    leaves them; ROOT may be such a process folder) into the empty or\n"
+    "                    new folder OUT:\n"
+    "                      coco: OUT/annotations.json (images, annotations, categories) and\n"
+    "                            OUT/images/;\n"
+    "                      yolo: OUT/images/, OUT/labels/<name>.txt with one line\n"
+    "                            \"class cx cy w h\" per box (0 to 1, six decimals; an empty\n"
+    "                            file for a picture without boxes) and OUT/data.yaml.\n"
+    "                    Pictures are hard links where the file system allows, else copies; a\n"
+    "                    name met twice gets _2, _3... Categories: the tags of the feature\n"
+    "                    category file in its order, then the merge group tags not among them;\n"
+    "                    COCO category ids count from 1, YOLO classes from 0. A box of any other\n"
+    "                    category is reported and skipped, never renumbered.\n"
+    "                    Coordinates: VOC numbers pixels from 1 and includes both edges, so a\n"
+    "                    box xmin..xmax covers [xmin-1, xmax) of the 0-based pixel grid that\n"
+    "                    COCO and YOLO use: COCO x = xmin-1 and width = xmax-xmin+1 (y, height\n"
+    "                    likewise); YOLO cx = (xmin-1+xmax)/2/W and w = (xmax-xmin+1)/W with W\n"
+    "                    the picture width (y, h likewise). Boxes are clipped to the picture; a\n"
+    "                    box with nothing inside it is reported and skipped.\n"
+    "                    Exit 0: every picture and box written; 1: written, but something was\n"
+    "                    skipped (stderr says what); 2: usage error, ROOT missing, no\n"
+    "                    post-processed pictures under ROOT, OUT not empty or not writable, or\n"
+    "                    an invalid feature category file.\n"
     "\n"
     "Options:\n"
-    "  --app-dir DIR     Application folder (default: the folder of this executable). The\n"
-    "                    configuration is read from DIR/data, results go to DIR/results and the\n"
-    "                    log to DIR/log.\n"
+    "  --app-dir DIR     Application folder (default: VOCDESK_APP_DIR when set; else, for an\n"
+    "                    installed program, $XDG_DATA_HOME/vocdesk, by default\n"
+    "                    ~/.local/share/vocdesk, filled from share/vocdesk/data on first start;\n"
+    "                    else the folder of this executable). The configuration is read from\n"
+    "                    DIR/data, results go to DIR/results and the log to DIR/log, which\n"
+    "                    names the folder in use.\n"
     "  --help            Show this text.\n"
     "\n"
-    "Progress (done/total and the current picture) is written to stderr.\n";
+    "Progress (done/total and the current picture) is written to stderr. One program at a\n"
+    "time works on an application folder: while vocdesk or another vocdesk-batch holds it,\n"
+    "vocdesk-batch exits with 2 and touches nothing.\n";
 
 void writeTo(FILE *pStream, const QString &strText)
 {
@@ -123,6 +162,52 @@ private:
     bool m_bTerminal = false;
     bool m_bOpenLine = false;
 };
+
+// What the stores found wrong (files kept aside, ...), one line each on stderr.
+void printReports()
+{
+    const QStringList reports = takeOperatorReports();
+    for (const QString &strReport : reports)
+        printLine(stderr, QStringLiteral("vocdesk-batch: ") + strReport);
+}
+
+struct ExportRequest
+{
+    exportEngine::Format format = exportEngine::Coco;
+    QString strRoot;
+    QString strOut;
+};
+
+// export's own arguments: --format coco|yolo (or --format=...) and the two folders.
+QString parseExportArguments(const QStringList &arguments, ExportRequest &request)
+{
+    QString strFormat;
+    QStringList folders;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &strArgument = arguments.at(i);
+        if (strArgument == QStringLiteral("--format")) {
+            if (i + 1 >= arguments.size())
+                return QStringLiteral("--format needs coco or yolo");
+            strFormat = arguments.at(++i);
+        } else if (strArgument.startsWith(QStringLiteral("--format="))) {
+            strFormat = strArgument.mid(int(qstrlen("--format=")));
+        } else {
+            folders.append(strArgument);
+        }
+    }
+    if (strFormat.isEmpty())
+        return QStringLiteral("export needs --format coco or --format yolo");
+    if (strFormat != QStringLiteral("coco") && strFormat != QStringLiteral("yolo"))
+        return QStringLiteral("unknown export format: ") + strFormat;
+    if (folders.size() != 2)
+        return QStringLiteral("export takes a ROOT and an OUT folder");
+    if (folders.at(0).isEmpty() || folders.at(1).isEmpty())
+        return QStringLiteral("empty folder argument");
+    request.format = strFormat == QStringLiteral("yolo") ? exportEngine::Yolo : exportEngine::Coco;
+    request.strRoot = cleanAbsolute(folders.at(0));
+    request.strOut = cleanAbsolute(folders.at(1));
+    return QString();
+}
 
 QString featureFileProblem()
 {
@@ -209,6 +294,45 @@ bool takeJobs(QStringList &arguments, int &iJobs, QString &strReason)
     return true;
 }
 
+int runExport(const ExportRequest &request)
+{
+    if (!QFileInfo(request.strRoot).isDir()) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: ROOT is not an existing folder: ") + request.strRoot);
+        return ExitUsage;
+    }
+    if (!gFeaturePropertyXml->isValid()) {
+        printLine(stderr, featureFileProblem());
+        return ExitUsage;
+    }
+    progressPrinter printer;
+    exportEngine engine(request.format, exportEngine::configuredCategories());
+    engine.setProgressFunction(
+        [&printer](int iDone, int iTotal, const QString &strPicture) { printer.show(iDone, iTotal, strPicture); });
+    const ExportResult result = engine.run(request.strRoot, request.strOut);
+    printer.finish();
+    for (const QString &strProblem : result.problems)
+        printLine(stderr, QStringLiteral("vocdesk-batch: ") + strProblem);
+    for (auto it = result.unknownCategories.constBegin(); it != result.unknownCategories.constEnd(); ++it) {
+        const QString strName = it.key().isEmpty() ? QStringLiteral("(empty)") : QLatin1Char('"') + it.key() + QLatin1Char('"');
+        printLine(stderr, QStringLiteral("vocdesk-batch: category %1 is in neither the feature category file nor "
+                                         "the merge file: %2 box(es) skipped")
+                              .arg(strName)
+                              .arg(it.value()));
+    }
+    if (!result.strError.isEmpty()) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: ") + result.strError);
+        return ExitUsage;
+    }
+    if (result.iClipped > 0)
+        printLine(stderr, QStringLiteral("vocdesk-batch: %1 box(es) clipped to their picture").arg(result.iClipped));
+    printLine(stdout, QStringLiteral("export %1: %2 picture(s), %3 box(es) written to %4")
+                          .arg(request.format == exportEngine::Yolo ? QStringLiteral("yolo") : QStringLiteral("coco"))
+                          .arg(result.iPictures)
+                          .arg(result.iBoxes)
+                          .arg(request.strOut));
+    return result.complete() ? ExitSuccess : ExitFlagged;
+}
+
 int runAnnotate(const QString &strFolder)
 {
     QList<PictureInfo> records;
@@ -235,9 +359,29 @@ int runAnnotate(const QString &strFolder)
                               .arg(result.iCopyFailed));
     }
     if (result.iBadAnnotation > 0) {
-        printLine(stderr, QStringLiteral("vocdesk-batch: %1 annotation file(s) could not be read or written (see the log)")
+        printLine(stderr, QStringLiteral("vocdesk-batch: %1 picture(s) have an annotation file that cannot be read and "
+                                         "were not filed (see the log)")
                               .arg(result.iBadAnnotation));
     }
+    if (result.iBadName > 0) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: %1 picture(s) have a control character in their folder or name "
+                                         "and were not filed (see the log)")
+                              .arg(result.iBadName));
+    }
+    if (result.iWriteFailed > 0) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: %1 annotation file(s) could not be written, those pictures were "
+                                         "not filed")
+                              .arg(result.iWriteFailed));
+    }
+    if (result.bJournalFailed) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: the journal could not be written, the run stopped: ")
+                              + gPictureListXml->lastError());
+    }
+    if (result.bConfigFailed)
+        printLine(stderr, QStringLiteral("vocdesk-batch: the picture counter could not be saved (see the log)"));
+    printReports();
+    if (!result.allWritten())
+        return ExitNotWritten;
     printLine(stdout, QStringLiteral("标定批处理成功！"));
     return ExitSuccess;
 }
@@ -266,38 +410,54 @@ int main(int argc, char *argv[])
     if (arguments.isEmpty())
         return usageError(QStringLiteral("no command given"));
     const QString strCommand = arguments.first();
-    if (strCommand != QStringLiteral("postprocess") && strCommand != QStringLiteral("annotate"))
+    if (strCommand != QStringLiteral("postprocess") && strCommand != QStringLiteral("annotate")
+        && strCommand != QStringLiteral("export"))
         return usageError(QStringLiteral("unknown command: ") + strCommand);
     int iJobs = postProcessEngine::defaultJobs();
+    ExportRequest exportRequest;
     if (strCommand == QStringLiteral("postprocess")) {
         QString strReason;
         if (!takeJobs(arguments, iJobs, strReason))
             return usageError(strReason);
         if (arguments.size() < 2)
             return usageError(strCommand + QStringLiteral(" takes at least one folder"));
+    } else if (strCommand == QStringLiteral("export")) {
+        const QString strProblem = parseExportArguments(arguments.mid(1), exportRequest);
+        if (!strProblem.isEmpty())
+            return usageError(strProblem);
     } else if (arguments.size() != 2) {
         return usageError(strCommand + QStringLiteral(" takes exactly one folder"));
     }
-    for (int i = 1; i < arguments.size(); ++i) {
+    const int iFolders = strCommand == QStringLiteral("postprocess") ? arguments.size() : 2;
+    for (int i = 1; i < iFolders; ++i) {
         if (arguments.at(i).isEmpty())
             return usageError(QStringLiteral("empty folder argument"));
     }
 
-    if (!strAppDir.isEmpty()) {
-        if (!QFileInfo(strAppDir).isDir()) {
-            printLine(stderr, QStringLiteral("vocdesk-batch: the application folder does not exist: ") + strAppDir);
-            return ExitUsage;
-        }
-        setAppFolderOverride(strAppDir);
+    const AppFolderChoice appFolderChoice = applyAppFolderChoice(strAppDir);
+    if (!appFolderChoice.ok()) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: ") + appFolderChoice.strError);
+        return ExitUsage;
+    }
+    // The lock comes first: while another program holds the folder nothing is written, not
+    // even a log line.
+    ensureFolder(appFolder() + QStringLiteral("/data"));
+    appDataLock lock;
+    if (!lock.tryLock()) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: ") + lock.errorText());
+        return ExitUsage;
     }
     ensureFolder(appFolder() + QStringLiteral("/log"));
-    ensureFolder(appFolder() + QStringLiteral("/data"));
     qInstallMessageHandler(logMessageHandler);
+    appFolderChoice.writeToLog();
 
     createStores();
+    printReports();
     gPicOperate = new picOperate;
     gPicTruncate = new picTruncate;
 
+    if (strCommand == QStringLiteral("export"))
+        return runExport(exportRequest);
     if (strCommand == QStringLiteral("postprocess")) {
         QStringList roots;
         for (int i = 1; i < arguments.size(); ++i)

@@ -6,6 +6,7 @@
 
 #include "config/initfeaturepropertyxml.h"
 #include "core/appfolder.h"
+#include "core/operatorreports.h"
 #include "core/xmlfile.h"
 
 initCategoryMergeXml *gCategoryMergeXml = nullptr;
@@ -24,7 +25,11 @@ initCategoryMergeXml::~initCategoryMergeXml()
 void initCategoryMergeXml::load()
 {
     m_strPath = appFolder() + QStringLiteral("/data/featureConfig/categoryMerge.xml");
-    if (readXmlFile(m_strPath, m_doc, QStringLiteral("initCategoryMergeXml")) != XmlReadResult::Ok)
+    const XmlReadResult result = readXmlFile(m_strPath, m_doc, QStringLiteral("initCategoryMergeXml"));
+    // The merge file is only read, never written: it stays as it is for the operator to mend.
+    if (result == XmlReadResult::CannotParse)
+        reportToOperator(QStringLiteral("类别合并文件无法读取，请检查: ") + m_strPath);
+    if (result != XmlReadResult::Ok)
         return;
     const QDomElement root = m_doc.documentElement();
     if (root.tagName() != QLatin1String("categoryConfig")) {

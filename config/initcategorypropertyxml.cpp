@@ -8,6 +8,7 @@
 #include <QTextStream>
 
 #include "core/appfolder.h"
+#include "core/operatorreports.h"
 #include "core/xmlfile.h"
 
 initCategoryPropertyXml *gCategoryPropertyXml = nullptr;
@@ -28,6 +29,8 @@ void initCategoryPropertyXml::load()
     m_strPath = appFolder() + QStringLiteral("/data/featureConfig/categoryProperty.xml");
     const XmlReadResult result = readXmlFile(m_strPath, m_doc, QStringLiteral("initCategoryPropertyXml"));
     if (result == XmlReadResult::CannotParse) {
+        // Never saved over (saveXml refuses), so the operator can mend it.
+        reportToOperator(QStringLiteral("类别属性文件无法读取，请检查: ") + m_strPath);
         m_bUnreadable = true;
         m_doc = QDomDocument();
         return;

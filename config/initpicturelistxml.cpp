@@ -3,22 +3,43 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDebug>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
 
+#ifndef Q_OS_WIN
+#include <csignal>
+#endif
+
 #include "core/appclock.h"
 #include "core/appfolder.h"
 #include "core/initdata.h"
 #include "core/logwriter.h"
+#include "core/operatorreports.h"
 #include "core/xmlfile.h"
 
 initPictureListXml *gPictureListXml = nullptr;
 
 namespace {
+// Fault injection for the crash test: with VOCDESK_KILL_AFTER_JOURNAL_WRITES=n in the
+// environment the process ends with SIGKILL right after its n-th write to the journal (a
+// log line or a compaction), the moments where a kill is hardest to survive.
+void afterJournalWrite()
+{
+#ifndef Q_OS_WIN
+    static int iLeft = qEnvironmentVariableIntValue("VOCDESK_KILL_AFTER_JOURNAL_WRITES");
+    if (iLeft > 0 && --iLeft == 0)
+        std::raise(SIGKILL);
+#endif
+}
+
 // The (folder, name) pairs an entry answers to, each once.
 struct EntryKeys
 {
@@ -44,28 +65,51 @@ EntryKeys keysOf(const PictureLogInfo &info)
 
 initPictureListXml::initPictureListXml(QObject *parent)
     : QObject(parent)
+    , m_pCompactTimer(new QTimer(this))
 {
+    m_pCompactTimer->setSingleShot(true);
+    m_pCompactTimer->setInterval(kCompactIntervalMs);
+    connect(m_pCompactTimer, &QTimer::timeout, this, &initPictureListXml::compact);
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &initPictureListXml::compact);
     load();
 }
 
 initPictureListXml::~initPictureListXml()
 {
+    if (m_iLogLines > 0)
+        compact();
     qDeleteAll(m_pictureList);
 }
 
 void initPictureListXml::load()
 {
+    QMutexLocker lock(&m_mutex);
+    m_sinceCompact.start();
+    loadXml();
+    replayLog();
+}
+
+void initPictureListXml::loadXml()
+{
     m_strPath = appFolder() + QStringLiteral("/data/log/pictureConfig.xml");
+    m_log.setPath(appFolder() + QStringLiteral("/data/log/pictureConfig.log"));
     QFile file(m_strPath);
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug().noquote() << QStringLiteral("initPictureListXml cannot open file ") + m_strPath;
+        return;
+    }
+    const QByteArray data = file.readAll();
+    file.close();
+    if (parseOwnLayout(data, m_pictureList)) {
+        rebuildIndex();
         return;
     }
     // Read as a stream: a full journal is tens of thousands of elements, which a document
     // tree takes long to build at every start. Each child node of the root is one entry,
     // as in the document tree (elements, comments, instructions, non-blank text); the
     // entries count only when the whole file is well-formed.
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(data);
     QList<PictureLogInfo *> entries;
     QString strRoot;
     int iDepth = 0;
@@ -111,27 +155,183 @@ void initPictureListXml::load()
             break;
         }
     }
-    file.close();
     if (reader.hasError() || strRoot.isEmpty()) {
         qDeleteAll(entries);
         qDebug().noquote() << QStringLiteral("initPictureListXml cannot setContent file");
         qDebug().noquote() << m_strPath + QStringLiteral(": ") + reader.errorString()
                 + QStringLiteral(" (line %1, column %2)").arg(reader.lineNumber()).arg(reader.columnNumber());
+        keepAside(m_strPath, QStringLiteral("initPictureListXml"));
         return;
     }
     if (strRoot != QLatin1String("picturesData")) {
         qDebug().noquote() << QStringLiteral("initPictureListXml root element is not picturesData: ") + m_strPath;
+        keepAside(m_strPath, QStringLiteral("initPictureListXml"));
         return;
     }
     m_pictureList = entries;
     rebuildIndex();
 }
 
+namespace {
+const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+const char *const kAttributes[] = {" dateTime=\"", "\" path=\"", "\" jpgName=\"", "\" xmlName=\"", "\" newName=\"",
+                                   "\" newNamePath=\""};
+
+// Well-formed UTF-8 holding only characters XML allows (no control character but line
+// feed, no surrogate, no U+FFFE/U+FFFF).
+bool isCleanUtf8(const QByteArray &data)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data.constData());
+    const auto *pEnd = p + data.size();
+    while (p < pEnd) {
+        const uchar c = *p;
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\n')
+                return false;
+            ++p;
+            continue;
+        }
+        int iMore = 0;
+        uint iCode = 0;
+        if ((c & 0xE0) == 0xC0) {
+            iMore = 1;
+            iCode = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            iMore = 2;
+            iCode = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            iMore = 3;
+            iCode = c & 0x07;
+        } else {
+            return false;
+        }
+        if (pEnd - p <= iMore)
+            return false;
+        for (int i = 1; i <= iMore; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            iCode = (iCode << 6) | (p[i] & 0x3F);
+        }
+        const uint iMinimum[] = {0, 0x80, 0x800, 0x10000};
+        if (iCode < iMinimum[iMore] || iCode > 0x10FFFF || (iCode >= 0xD800 && iCode <= 0xDFFF) || iCode == 0xFFFE
+            || iCode == 0xFFFF)
+            return false;
+        p += iMore + 1;
+    }
+    return true;
+}
+
+// One attribute value up to its closing quote, with the five entities the writer uses.
+struct SharedValue
+{
+    QByteArray raw;
+    QString text;
+};
+
+bool readValue(const char *&p, const char *pEnd, QString &strOut, SharedValue *pPrevious)
+{
+    const char *pStart = p;
+    bool bEntity = false;
+    while (p < pEnd && *p != '"') {
+        if (*p == '<' || *p == '\n')
+            return false;
+        if (*p == '&')
+            bEntity = true;
+        ++p;
+    }
+    if (p >= pEnd)
+        return false;
+    QByteArray raw = QByteArray::fromRawData(pStart, int(p - pStart));
+    if (bEntity) {
+        QByteArray decoded;
+        for (int i = 0; i < raw.size(); ++i) {
+            if (raw.at(i) != '&') {
+                decoded += raw.at(i);
+                continue;
+            }
+            static const struct { const char *pName; char c; } entities[] = {
+                {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+            bool bKnown = false;
+            for (const auto &entity : entities) {
+                const int iLength = int(qstrlen(entity.pName));
+                if (raw.mid(i, iLength) == entity.pName) {
+                    decoded += entity.c;
+                    i += iLength - 1;
+                    bKnown = true;
+                    break;
+                }
+            }
+            if (!bKnown)
+                return false;
+        }
+        raw = decoded;
+    }
+    // Entries of one batch share their folders: one string for all of them.
+    if (pPrevious && pPrevious->raw == raw) {
+        strOut = pPrevious->text;
+    } else {
+        strOut = QString::fromUtf8(raw);
+        if (pPrevious) {
+            pPrevious->raw = raw;
+            pPrevious->text = strOut;
+        }
+    }
+    ++p;
+    return true;
+}
+}
+
+bool initPictureListXml::parseOwnLayout(const QByteArray &data, QList<PictureLogInfo *> &entries)
+{
+    // Exactly the layout saveXml writes; anything else goes to the XML reader.
+    if (!data.startsWith(kDeclaration) || !isCleanUtf8(data))
+        return false;
+    const char *p = data.constData() + qstrlen(kDeclaration);
+    const char *pEnd = data.constData() + data.size();
+    const auto take = [&p, pEnd](const char *pText) {
+        const int iLength = int(qstrlen(pText));
+        if (pEnd - p < iLength || memcmp(p, pText, size_t(iLength)) != 0)
+            return false;
+        p += iLength;
+        return true;
+    };
+    if (take("<picturesData/>\n"))
+        return p == pEnd;
+    if (!take("<picturesData>\n"))
+        return false;
+    QList<PictureLogInfo *> parsed;
+    SharedValue lastPath;
+    SharedValue lastNewPath;
+    bool bOk = true;
+    while (bOk && !take("</picturesData>\n")) {
+        auto *pInfo = new PictureLogInfo;
+        parsed.append(pInfo);
+        QString *fields[] = {&pInfo->dateTime, &pInfo->path, &pInfo->jpgName, &pInfo->xmlName, &pInfo->newName,
+                             &pInfo->newNamePath};
+        SharedValue *previous[] = {nullptr, &lastPath, nullptr, nullptr, nullptr, &lastNewPath};
+        bOk = take("    <pictureInfo");
+        for (int i = 0; bOk && i < 6; ++i) {
+            // The closing quote is left for the next piece of text to take.
+            bOk = take(kAttributes[i]) && readValue(p, pEnd, *fields[i], previous[i]);
+            --p;
+        }
+        bOk = bOk && take("\"/>\n");
+    }
+    if (!bOk || p != pEnd) {
+        qDeleteAll(parsed);
+        return false;
+    }
+    entries = parsed;
+    return true;
+}
+
 void initPictureListXml::indexEntry(PictureLogInfo *pInfo)
 {
+    // One hash lookup per pair: a pair seen for the first time gets a null slot to fill.
     for (const Key &key : keysOf(*pInfo)) {
-        if (!m_index.contains(key))
-            m_index.insert(key, pInfo);
+        PictureLogInfo *&pSlot = m_index[key];
+        if (!pSlot)
+            pSlot = pInfo;
     }
 }
 
@@ -170,12 +370,14 @@ PictureLogInfo *initPictureListXml::firstMatch(const QString &strFolder, const Q
 
 bool initPictureListXml::containsPicture(const QString &strFolder, const QString &strName) const
 {
+    QMutexLocker lock(&m_mutex);
     return firstMatch(strFolder, strName) != nullptr;
 }
 
 void initPictureListXml::findNewLocation(const QString &strFolder, const QString &strName,
                                          QString &strNewFolder, QString &strNewName) const
 {
+    QMutexLocker lock(&m_mutex);
     strNewFolder.clear();
     strNewName.clear();
     if (const PictureLogInfo *pInfo = firstMatch(strFolder, strName)) {
@@ -186,6 +388,7 @@ void initPictureListXml::findNewLocation(const QString &strFolder, const QString
 
 QString initPictureListXml::newXmlPath(const QString &strFolder, const QString &strName) const
 {
+    QMutexLocker lock(&m_mutex);
     const PictureLogInfo *pInfo = firstMatch(strFolder, strName);
     if (!pInfo)
         return QString();
@@ -197,6 +400,7 @@ QString initPictureListXml::newXmlPath(const QString &strFolder, const QString &
 void initPictureListXml::findSourcePicture(const QString &strNewFolder, const QString &strNewName,
                                            QString &strFolder, QString &strName) const
 {
+    QMutexLocker lock(&m_mutex);
     strFolder.clear();
     strName.clear();
     // An entry whose copy is (new folder, new name) answers to that pair, so nothing
@@ -219,64 +423,256 @@ void initPictureListXml::findSourcePicture(const QString &strNewFolder, const QS
     }
 }
 
-void initPictureListXml::removePicture(const QString &strFolder, const QString &strName)
+void initPictureListXml::replayLog()
 {
-    if (PictureLogInfo *pInfo = firstMatch(strFolder, strName)) {
-        const int iPosition = m_pictureList.indexOf(pInfo);
-        unindexEntry(pInfo, iPosition);
-        m_pictureList.removeAt(iPosition);
-        delete pInfo;
+    QFile file(m_log.path());
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadWrite)) {
+        qDebug().noquote() << QStringLiteral("initPictureListXml cannot open file ") + m_log.path();
+        reportToOperator(QStringLiteral("文件记录日志无法读取: ") + m_log.path());
+        return;
     }
-    saveAfterChange();
+    const QByteArray data = file.readAll();
+    const JournalLogContent content = journalLog::parse(data);
+    if (content.iBadLines > 0) {
+        // Copied, not moved: its readable lines are folded in below.
+        const QString strAside = m_log.path() + QStringLiteral(".bad-") + appNow().toString(QStringLiteral("yyyyMMddhhmmss"));
+        QFile::copy(m_log.path(), strAside);
+        qDebug().noquote() << m_log.path() + QStringLiteral(": %1 line(s) cannot be read, the log is kept as ").arg(content.iBadLines)
+                + strAside;
+        reportToOperator(QStringLiteral("文件记录日志有%1行无法读取，已另存为 ").arg(content.iBadLines) + strAside);
+    }
+
+    if (content.bTornTail) {
+        // The line a crash cut off never counted; cut it so the next line starts clean.
+        qDebug().noquote() << m_log.path() + QStringLiteral(": the last line was cut off and is ignored");
+        file.resize(data.lastIndexOf('\n') + 1);
+    }
+    file.close();
+
+    QHash<Key, PictureLogInfo> begun;
+    QList<Key> begunOrder;
+    for (const JournalLogRecord &record : content.records) {
+        const Key copy(record.info.newNamePath, record.info.newName);
+        switch (record.kind) {
+        case JournalLogRecord::Begin:
+            if (!begun.contains(copy))
+                begunOrder.append(copy);
+            begun.insert(copy, record.info);
+            break;
+        case JournalLogRecord::Done:
+            begun.remove(copy);
+            addEntry(record.info);
+            break;
+        case JournalLogRecord::Remove:
+            if (PictureLogInfo *pInfo = firstMatch(record.info.path, record.info.jpgName))
+                removeEntry(pInfo);
+            break;
+        }
+    }
+    for (const Key &copy : qAsConst(begunOrder)) {
+        if (begun.contains(copy))
+            settleBegun(begun.value(copy));
+    }
+    if (!content.records.isEmpty() || content.iBadLines > 0 || content.bTornTail)
+        compactLocked();
 }
 
-void initPictureListXml::appendCurrentPicture()
+namespace {
+bool isWellFormedFile(const QString &strPath)
 {
-    if (containsPicture(gInitData->strPicPath, gInitData->strPicName))
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+void removeIfPresent(const QString &strPath)
+{
+    if (QFileInfo::exists(strPath) && QFile::remove(strPath))
+        qDebug().noquote() << QStringLiteral("initPictureListXml removed the partial file ") + strPath;
+}
+}
+
+QString initPictureListXml::partialCopyPath(const QString &strCopyPath)
+{
+    return strCopyPath + QStringLiteral(".part");
+}
+
+void initPictureListXml::settleBegun(const PictureLogInfo &info)
+{
+    // A copy name that an entry holds belongs to that entry, whatever an old line says.
+    if (firstMatch(info.newNamePath, info.newName) || firstMatch(info.path, info.jpgName))
         return;
+    const QString strCopy = info.newNamePath + QLatin1Char('/') + info.newName;
+    const QString strBase = info.newName.left(qMax(0, info.newName.size() - 4));
+    const QString strXml = info.newNamePath + QLatin1Char('/') + strBase + QStringLiteral(".xml");
+    if (QFileInfo(strCopy).isFile() && isWellFormedFile(strXml)) {
+        qDebug().noquote() << QStringLiteral("initPictureListXml completed the filing of ") + info.path
+                + QLatin1Char('/') + info.jpgName + QStringLiteral(" as ") + strCopy;
+        addEntry(info);
+        return;
+    }
+    qDebug().noquote() << QStringLiteral("initPictureListXml undid the unfinished filing of ") + info.path
+            + QLatin1Char('/') + info.jpgName + QStringLiteral(" as ") + strCopy;
+    removeIfPresent(strCopy);
+    removeIfPresent(strXml);
+    removeIfPresent(partialCopyPath(strCopy));
+    // Temporary files of an atomic write cut short: "<name>.XXXXXX".
+    const QDir folder(info.newNamePath);
+    const QStringList leftovers = folder.entryList({partialCopyPath(info.newName) + QStringLiteral(".??????"),
+                                                    strBase + QStringLiteral(".xml.??????")},
+                                                   QDir::Files | QDir::Hidden);
+    for (const QString &strName : leftovers)
+        removeIfPresent(folder.filePath(strName));
+}
+
+bool initPictureListXml::addEntry(const PictureLogInfo &info)
+{
+    if (firstMatch(info.path, info.jpgName))
+        return false;
     if (m_pictureList.size() > kMaxEntries) {
         for (int i = 0; i < kTrimCount; ++i)
             delete m_pictureList.takeFirst();
         rebuildIndex();
     }
-    auto *pInfo = new PictureLogInfo;
-    pInfo->dateTime = appToday().toString(QStringLiteral("yyyy-MM-dd"));
-    pInfo->path = gInitData->strPicPath;
-    pInfo->jpgName = gInitData->strPicName;
-    pInfo->xmlName = gInitData->strXmlName;
-    pInfo->newName = gInitData->strResultName;
-    pInfo->newNamePath = gInitData->strResultPath;
+    auto *pInfo = new PictureLogInfo(info);
     m_pictureList.append(pInfo);
     indexEntry(pInfo);
-    saveAfterChange();
+    return true;
 }
 
-void initPictureListXml::saveAfterChange()
+void initPictureListXml::removeEntry(PictureLogInfo *pInfo)
 {
-    if (m_bDeferSave && m_sinceSave.isValid() && m_sinceSave.elapsed() < kDeferredSaveMs) {
-        m_bSavePending = true;
-        return;
-    }
-    m_bSavePending = !saveXml() && m_bDeferSave;
-    m_sinceSave.start();
+    const int iPosition = m_pictureList.indexOf(pInfo);
+    unindexEntry(pInfo, iPosition);
+    m_pictureList.removeAt(iPosition);
+    delete pInfo;
 }
 
-void initPictureListXml::beginDeferredSave()
+bool initPictureListXml::writeLog(const JournalLogRecord &record, bool bSync)
 {
-    m_bDeferSave = true;
-    m_sinceSave.start();
-}
-
-bool initPictureListXml::endDeferredSave()
-{
-    m_bDeferSave = false;
-    if (!m_bSavePending)
+    QString strError;
+    const QString strData = appFolder() + QStringLiteral("/data");
+    ensureFolder(strData);
+    ensureFolder(strData + QStringLiteral("/log"));
+    if (m_log.append(record, bSync, &strError)) {
+        ++m_iLogLines;
+        afterJournalWrite();
         return true;
-    m_bSavePending = false;
-    return saveXml();
+    }
+    m_strLastError = m_log.path() + QStringLiteral(": ") + strError;
+    qDebug().noquote() << m_log.path() + QStringLiteral(" file open fail ");
+    qDebug().noquote() << m_strLastError;
+    return false;
+}
+
+bool initPictureListXml::removePicture(const QString &strFolder, const QString &strName)
+{
+    QMutexLocker lock(&m_mutex);
+    if (PictureLogInfo *pInfo = firstMatch(strFolder, strName)) {
+        JournalLogRecord record;
+        record.kind = JournalLogRecord::Remove;
+        record.info.path = strFolder;
+        record.info.jpgName = strName;
+        // Only for a crash between the rewrite below and the emptying of the log.
+        writeLog(record, false);
+        removeEntry(pInfo);
+    }
+    return compactLocked();
+}
+
+bool initPictureListXml::appendCurrentPicture()
+{
+    PictureLogInfo info;
+    info.dateTime = appToday().toString(QStringLiteral("yyyy-MM-dd"));
+    info.path = gInitData->strPicPath;
+    info.jpgName = gInitData->strPicName;
+    info.xmlName = gInitData->strXmlName;
+    info.newName = gInitData->strResultName;
+    info.newNamePath = gInitData->strResultPath;
+    return appendEntry(info);
+}
+
+bool initPictureListXml::appendEntry(const PictureLogInfo &info)
+{
+    QMutexLocker lock(&m_mutex);
+    if (firstMatch(info.path, info.jpgName))
+        return true;
+    JournalLogRecord record;
+    record.kind = JournalLogRecord::Done;
+    record.info = info;
+    if (!writeLog(record, true))
+        return false;
+    addEntry(info);
+    if (m_sinceCompact.elapsed() >= kCompactIntervalMs)
+        compactLocked();
+    else
+        scheduleCompaction();
+    return true;
+}
+
+bool initPictureListXml::beginFiling(const PictureLogInfo &info)
+{
+    QMutexLocker lock(&m_mutex);
+    JournalLogRecord record;
+    record.kind = JournalLogRecord::Begin;
+    record.info = info;
+    // Not forced to the disk: the entry's own line, which is, carries it there.
+    return writeLog(record, false);
+}
+
+void initPictureListXml::scheduleCompaction()
+{
+    QTimer *pTimer = m_pCompactTimer;
+    QMetaObject::invokeMethod(
+        pTimer,
+        [pTimer]() {
+            if (!pTimer->isActive())
+                pTimer->start();
+        },
+        Qt::AutoConnection);
+}
+
+bool initPictureListXml::compact()
+{
+    QMutexLocker lock(&m_mutex);
+    return compactLocked();
+}
+
+bool initPictureListXml::compactLocked()
+{
+    if (!saveXmlLocked())
+        return false;
+    afterJournalWrite();
+    m_sinceCompact.start();
+    QString strError;
+    if (!m_log.clear(&strError)) {
+        // The lines stay; replaying them again changes nothing.
+        qDebug().noquote() << m_log.path() + QStringLiteral(" cannot be emptied: ") + strError;
+        return true;
+    }
+    m_iLogLines = 0;
+    return true;
+}
+
+QString initPictureListXml::lastError() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_strLastError;
 }
 
 bool initPictureListXml::saveXml()
+{
+    QMutexLocker lock(&m_mutex);
+    return saveXmlLocked();
+}
+
+bool initPictureListXml::saveXmlLocked()
 {
     const QString strFailText = m_strPath + QStringLiteral(" file open fail ");
     // data/ and data/log/ are made one level at a time; the application folder itself is not.
@@ -310,5 +706,8 @@ bool initPictureListXml::saveXml()
         if (writer.hasError())
             qDebug().noquote() << m_strPath + QStringLiteral(": characters that XML cannot hold were left out");
     }
-    return writeFileAtomically(m_strPath, data, strFailText);
+    if (writeFileAtomically(m_strPath, data, strFailText))
+        return true;
+    m_strLastError = m_strPath + QStringLiteral(" cannot be written");
+    return false;
 }

@@ -1,32 +1,48 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QMutex>
+#include <QTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
 #include <QString>
 
+#include "config/journallog.h"
 #include "config/pictureloginfo.h"
 
 // The journal of filed pictures, data/log/pictureConfig.xml, oldest entry first.
 // An entry matches (folder, file name) when the folder is its source or copy folder and
 // the name is its source or copy name; the first matching entry in list order wins.
 // Lookups go through an index from each (folder, name) pair an entry answers to, to the
-// first entry in list order that answers to it, kept in step with every change. Every change rewrites the whole file atomically; after
-// an append the journal holds at most 50001 entries (the oldest 1000 go when it is full).
+// first entry in list order that answers to it, kept in step with every change. After an
+// append the journal holds at most 50001 entries (the oldest 1000 go when it is full).
+//
+// Durability: a new entry is first appended to the log beside the journal
+// (pictureConfig.log, see journalLog) and forced to the disk; the log is replayed at load
+// and folded into pictureConfig.xml (one atomic rewrite, then the log is emptied) by
+// compact(): at the end of a batch run, at a removal, at exit, on a timer and after
+// kCompactIntervalMs of appends. Other programs reading pictureConfig.xml are at most one
+// interval behind. Filing a new picture writes a "begin" line with the chosen copy name
+// before any file is made; at load a begun filing without its entry is completed when its
+// copy and annotation file are whole, else its partial files are removed. A journal or
+// log that cannot be read is kept aside (keepAside) and reported, never overwritten.
+// Safe to call from a worker thread while the GUI thread asks.
 class initPictureListXml : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kMaxEntries = 50000;
     static constexpr int kTrimCount = 1000;
+    static constexpr int kCompactIntervalMs = 30000;
 
     explicit initPictureListXml(QObject *parent = nullptr);
     ~initPictureListXml() override;
 
     QString filePath() const { return m_strPath; }
-    // The entries, oldest first; owned by the journal.
+    QString logPath() const { return m_log.path(); }
+    // The entries, oldest first; owned by the journal. Not for use while a worker files.
     const QList<PictureLogInfo *> &pictureList() const { return m_pictureList; }
 
     bool containsPicture(const QString &strFolder, const QString &strName) const;
@@ -40,43 +56,63 @@ public:
     // both empty when none is.
     void findSourcePicture(const QString &strNewFolder, const QString &strNewName, QString &strFolder,
                            QString &strName) const;
-    // Removes the first matching entry, if any, and saves.
-    void removePicture(const QString &strFolder, const QString &strName);
+    // Removes the first matching entry, if any, and saves (compact). False when the change
+    // could not be written.
+    bool removePicture(const QString &strFolder, const QString &strName);
     // Records the data model's current picture and its labelled copy (result folder and
-    // name) with today's date and saves; does nothing when the picture is recorded already.
-    void appendCurrentPicture();
+    // name) with today's date; does nothing (true) when the picture is recorded already.
+    // False, nothing recorded, when the log could not be written.
+    bool appendCurrentPicture();
+    // The same for an entry given whole (the batch engine's own picture context).
+    bool appendEntry(const PictureLogInfo &info);
+    // Logs that info.newName in info.newNamePath is about to be made for the source picture.
+    bool beginFiling(const PictureLogInfo &info);
+    // Where a filing writes its copy before it is complete: "<copy path>.part".
+    static QString partialCopyPath(const QString &strCopyPath);
 
+    // Folds the log into pictureConfig.xml (atomic rewrite) and empties it. False (and a
+    // log line) when pictureConfig.xml could not be written; the log is kept then.
+    bool compact();
     // Writes the whole journal; false (and a log line) when the file could not be written.
     bool saveXml();
-
-    // Batch runs file hundreds of pictures in a row, and rewriting a journal of 50,000
-    // entries costs far more than filing one picture. Between these two calls a change is
-    // saved at most once per kDeferredSaveMs; endDeferredSave() writes what is pending.
-    // A crash in between can only forget the last second's entries: their copies stay,
-    // and the pictures are filed again by the next run.
-    static constexpr int kDeferredSaveMs = 1000;
-    void beginDeferredSave();
-    bool endDeferredSave();
+    // The reason of the last failed write, for the operator.
+    QString lastError() const;
 
 private:
     using Key = QPair<QString, QString>;
 
     void load();
+    void loadXml();
+    // The journal in exactly the layout saveXml writes, read without an XML reader (a
+    // start-up with 50,000 entries); false, entries unchanged, for anything else.
+    static bool parseOwnLayout(const QByteArray &data, QList<PictureLogInfo *> &entries);
+    void replayLog();
+    // A begun filing without its entry: completed when whole, else its partial files go.
+    void settleBegun(const PictureLogInfo &info);
     PictureLogInfo *firstMatch(const QString &strFolder, const QString &strName) const;
+    // Adds an entry (trimming the oldest when full); false when the picture is recorded.
+    bool addEntry(const PictureLogInfo &info);
+    void removeEntry(PictureLogInfo *pInfo);
     // Files pInfo, the last entry of the list, under the pairs no earlier entry holds.
     void indexEntry(PictureLogInfo *pInfo);
     // Before pInfo, at iPosition, leaves the list: its pairs go to the next entry that answers to them.
     void unindexEntry(PictureLogInfo *pInfo, int iPosition);
     void rebuildIndex();
-    void saveAfterChange();
+    bool writeLog(const JournalLogRecord &record, bool bSync);
+    bool compactLocked();
+    bool saveXmlLocked();
+    void scheduleCompaction();
 
     QString m_strPath;
     QList<PictureLogInfo *> m_pictureList;
     // (folder, name) -> the first entry that matches it.
     QHash<Key, PictureLogInfo *> m_index;
-    bool m_bDeferSave = false;
-    bool m_bSavePending = false;
-    QElapsedTimer m_sinceSave;
+    journalLog m_log;
+    // Lines written to the log since the last compaction.
+    int m_iLogLines = 0;
+    QElapsedTimer m_sinceCompact;
+    QTimer *m_pCompactTimer = nullptr;
+    QString m_strLastError;
+    mutable QMutex m_mutex;
 };
-
 extern initPictureListXml *gPictureListXml;

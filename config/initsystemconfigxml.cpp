@@ -49,11 +49,17 @@ void initSystemConfigXml::setDefaults()
 void initSystemConfigXml::load()
 {
     m_strPath = appFolder() + QStringLiteral("/data/systemConfig/systemConfig.xml");
-    if (readXmlFile(m_strPath, m_doc, QStringLiteral("initSystemConfigXml")) != XmlReadResult::Ok)
+    const XmlReadResult result = readXmlFile(m_strPath, m_doc, QStringLiteral("initSystemConfigXml"));
+    // The operator's switches and the counter must survive: an unreadable file is kept
+    // aside before the first save writes the defaults.
+    if (result == XmlReadResult::CannotParse)
+        keepAside(m_strPath, QStringLiteral("initSystemConfigXml"));
+    if (result != XmlReadResult::Ok)
         return;
     const QDomElement root = m_doc.documentElement();
     if (root.tagName() != QLatin1String("systemConfig")) {
         qDebug().noquote() << QStringLiteral("initSystemConfigXml root element is not systemConfig: ") + m_strPath;
+        keepAside(m_strPath, QStringLiteral("initSystemConfigXml"));
         return;
     }
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
@@ -100,6 +106,17 @@ QString initSystemConfigXml::nextPicNum()
     ++iCount;
     picNumParm = QString::number(iCount);
     return QStringLiteral("%1").arg(iCount, 5, 10, QLatin1Char('0'));
+}
+
+void initSystemConfigXml::raisePicNum(qlonglong iAtLeast)
+{
+    const QString strToday = appToday().toString(QStringLiteral("yyyy-MM-dd"));
+    if (picNumDateTime != strToday) {
+        picNumDateTime = strToday;
+        picNumParm = QStringLiteral("0");
+    }
+    if (picNumParm.toLongLong(nullptr, 10) < iAtLeast)
+        picNumParm = QString::number(iAtLeast);
 }
 
 bool initSystemConfigXml::saveSystemConfig()

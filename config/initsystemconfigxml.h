@@ -8,7 +8,8 @@
 // counter. Every parameter has a default that holds when the file or the element is
 // missing; the parameters are read directly. saveSystemConfig writes all nine
 // parameters atomically into the existing data/systemConfig folder (it does not create
-// the folder); a failed save keeps everything in memory.
+// the folder); a failed save keeps everything in memory. A file that cannot be parsed is
+// kept aside (keepAside) at load, so the defaults never replace the operator's settings.
 class initSystemConfigXml : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
     // then adds 1. Returns the count padded to at least five digits ("00001").
     // Does not save.
     QString nextPicNum();
+    // Makes today's counter at least iAtLeast (names up to it are taken). Does not save.
+    void raisePicNum(qlonglong iAtLeast);
     // Writes the nine parameters; false (and a log line) when the file could not be written.
     bool saveSystemConfig();
 

@@ -17,7 +17,7 @@ bool isSkippedFolder(const QString &strName)
         || strName == QStringLiteral("贴图") || strName == QStringLiteral("移除");
 }
 
-void findFilesIn(const QString &strFolder, const QString &strFilter, QSet<QString> &visited,
+void findFilesIn(const QString &strFolder, const QString &strFilter, QDir::Filters kinds, QSet<QString> &visited,
                  QFileInfoList &result)
 {
     // A folder reached twice through links would make the search endless.
@@ -27,12 +27,11 @@ void findFilesIn(const QString &strFolder, const QString &strFilter, QSet<QStrin
     visited.insert(strCanonical);
 
     const QDir dir(strFolder);
-    result.append(dir.entryInfoList(QStringList(strFilter), QDir::Files | QDir::Hidden | QDir::NoSymLinks,
-                                    QDir::Unsorted));
+    result.append(dir.entryInfoList(QStringList(strFilter), kinds, QDir::Unsorted));
     const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo &folder : folders) {
         if (!isSkippedFolder(folder.fileName()))
-            findFilesIn(folder.absoluteFilePath(), strFilter, visited, result);
+            findFilesIn(folder.absoluteFilePath(), strFilter, kinds, visited, result);
     }
 }
 }
@@ -83,7 +82,19 @@ QFileInfoList commonFunc::findFiles(const QString &strFolder, const QString &str
     if (strFolder.isEmpty())
         return result;
     QSet<QString> visited;
-    findFilesIn(strFolder, strFilter, visited, result);
+    findFilesIn(strFolder, strFilter, QDir::Files | QDir::Hidden | QDir::NoSymLinks, visited, result);
+    return result;
+}
+
+QFileInfoList commonFunc::findFolders(const QString &strFolder, const QString &strName) const
+{
+    QFileInfoList result;
+    if (strFolder.isEmpty())
+        return result;
+    QSet<QString> visited;
+    findFilesIn(strFolder, strName,
+                QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks | QDir::CaseSensitive, visited,
+                result);
     return result;
 }
 
@@ -91,6 +102,11 @@ bool commonFunc::removeFolder(const QString &strFolder) const
 {
     if (strFolder.isEmpty())
         return false;
+    // A link in the folder's place is removed as a link: what it points to lies outside
+    // the tree the caller chose.
+    const QFileInfo folderInfo(strFolder);
+    if (folderInfo.isSymLink())
+        return QFile::remove(strFolder);
     const QDir dir(strFolder);
     if (!dir.exists())
         return true;

@@ -28,8 +28,11 @@ public:
     // Depth first: the matching files of strFolder (hidden ones included, links excluded),
     // then those of each subfolder except "crop", "process", "贴图" and "移除".
     QFileInfoList findFiles(const QString &strFolder, const QString &strFilter) const;
+    // The folders named strName (exactly) in strFolder and in the subfolders findFiles searches.
+    QFileInfoList findFolders(const QString &strFolder, const QString &strName) const;
     // Removes strFolder with its visible content; true when the folder is gone at the end.
-    // Parent folders are left alone; links inside are removed, never followed.
+    // Parent folders are left alone; links inside are removed, never followed, and a
+    // strFolder that is itself a link is removed as a link.
     bool removeFolder(const QString &strFolder) const;
 
     // Fixed-point text with 20 decimals, the format of every scene-unit coordinate text.

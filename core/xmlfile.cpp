@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "core/appclock.h"
+#include "core/operatorreports.h"
+
 XmlReadResult readXmlFile(const QString &strPath, QDomDocument &doc, const QString &strOwner)
 {
     QFile file(strPath);
@@ -54,6 +57,42 @@ bool writeFileAtomically(const QString &strPath, const QByteArray &data, const Q
         qDebug().noquote() << strFailText;
         qDebug().noquote() << strPath + QStringLiteral(": ") + strReason;
         return false;
+    }
+    return true;
+}
+
+QString keepAside(const QString &strPath, const QString &strOwner)
+{
+    QString strAside = strPath + QStringLiteral(".bad-") + appNow().toString(QStringLiteral("yyyyMMddhhmmss"));
+    // Two bad files within one second keep both.
+    for (int i = 2; QFile::exists(strAside); ++i)
+        strAside = strPath + QStringLiteral(".bad-") + appNow().toString(QStringLiteral("yyyyMMddhhmmss"))
+            + QLatin1Char('-') + QString::number(i);
+    if (!QFile::rename(strPath, strAside)) {
+        qDebug().noquote() << strOwner + QStringLiteral(" cannot keep the unreadable file aside: ") + strPath;
+        reportToOperator(QStringLiteral("无法读取的文件无法另存: ") + strPath);
+        return QString();
+    }
+    qDebug().noquote() << strOwner + QStringLiteral(" unreadable file kept aside: ") + strPath
+            + QStringLiteral(" -> ") + strAside;
+    reportToOperator(QStringLiteral("文件无法读取，已另存为 ") + strAside);
+    return strAside;
+}
+
+bool xmlCanHold(const QString &strText)
+{
+    const int iSize = strText.size();
+    for (int i = 0; i < iSize; ++i) {
+        const ushort c = strText.at(i).unicode();
+        if (c < 0x20 || c == 0xFFFE || c == 0xFFFF)
+            return false;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= iSize || !QChar::isLowSurrogate(strText.at(i + 1).unicode()))
+                return false;
+            ++i;
+        } else if (QChar::isLowSurrogate(c)) {
+            return false;
+        }
     }
     return true;
 }

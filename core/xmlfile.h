@@ -21,3 +21,13 @@ QString firstAttributeValue(const QDomElement &element, const QString &strPrefer
 // Replaces strPath with data in one step (temporary file + rename): on any failure the
 // previous file stays whole, strFailText is logged, then a line with the reason.
 bool writeFileAtomically(const QString &strPath, const QByteArray &data, const QString &strFailText);
+
+// Moves a file that exists but cannot be read to "<strPath>.bad-<yyyyMMddhhmmss>" so that
+// nothing written later replaces it; logs the move and reports it to the operator
+// (operatorReports). Returns the new path, empty when the file could not be moved.
+QString keepAside(const QString &strPath, const QString &strOwner);
+
+// Whether XML 1.0 can carry strText unchanged through an attribute: no control character
+// (tab, line feed and carriage return included, which attribute values turn into blanks),
+// no lone surrogate, no U+FFFE or U+FFFF.
+bool xmlCanHold(const QString &strText);

@@ -3,7 +3,8 @@
 # vocdesk needs, and only those that are missing.
 set -euo pipefail
 
-packages=(qtbase5-dev cmake g++ make libbenchmark-dev xvfb xauth xdotool imagemagick fonts-wqy-microhei)
+packages=(qtbase5-dev cmake g++ make libbenchmark-dev xvfb xauth xdotool imagemagick fonts-wqy-microhei
+  dpkg-dev desktop-file-utils python3)
 
 missing=()
 for p in "${packages[@]}"; do

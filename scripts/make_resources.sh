@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws every picture of the compiled-in resource set (resource/Icon.png, resource/image.png and
-# resource/images/...) with ImageMagick. The results are committed; run this again only to change
+# resource/images/...) and the installed program's icons (dist/icons/hicolor/...) with ImageMagick.
+# The results are committed; run this again only to change
 # the look. Flat glyphs: each is drawn white on black as a mask, then tinted and laid on its
 # background. Output is byte-stable (no time chunks), so a re-run without changes leaves git clean.
 set -euo pipefail
@@ -168,6 +169,25 @@ logo 26 25 "$tmp/frameInfo.png"
 save "$tmp/frameInfo.png" "$img/frameInfo.png"
 logo 64 64 "$tmp/Icon.png"
 save "$tmp/Icon.png" "$out/Icon.png"
+
+# The same logo as the installed program's icon in the hicolor theme: 48, 128 and 256 px and
+# an SVG drawn in the 26-unit space of the path above.
+# They are installed, not compiled in, so they live in dist/.
+icons=$root/dist/icons/hicolor
+for px in 48 128 256; do
+  mkdir -p "$icons/${px}x${px}/apps"
+  logo "$px" "$px" "$tmp/vocdesk$px.png"
+  save "$tmp/vocdesk$px.png" "$icons/${px}x${px}/apps/vocdesk.png"
+done
+mkdir -p "$icons/scalable/apps"
+cat > "$icons/scalable/apps/vocdesk.svg" <<SVG
+<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 26 26">
+  <rect width="26" height="26" rx="4.33" fill="$BLUE"/>
+  <path d="M 5,10 L 5,5 L 10,5 M 16,5 L 21,5 L 21,10 M 21,15 L 21,20 L 16,20 M 10,20 L 5,20 L 5,15"
+        fill="none" stroke="#FFFFFF" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>
+  <rect x="10" y="9.5" width="6" height="6" fill="#FFFFFF"/>
+</svg>
+SVG
 
 # Title bar background: a vertical gradient strip, repeated across the bar.
 convert -size 8x50 "gradient:$NAVY_LIGHT-$NAVY" "$tmp/header_bg.png"

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
@@ -319,6 +320,10 @@ void mainWidget::onCreateXml()
 
     gSignPictureXml->clearDestObject();
     gPicOperate->createObjectList(scene()->boxRecords(), gInitData->iPicWidth, gInitData->iPicHeight);
+    // A new copy (not the rewrite of a journaled picture's own result, nor a picture of the
+    // crop check that is rewritten in place) is undone when the filing fails.
+    const bool bNewCopy = !gPictureListXml->containsPicture(gInitData->strPicPath, gInitData->strPicName)
+        && !gInitData->bErrorMarked;
     gPicOperate->saveLabelledPicture();
     const QString strCopy = gInitData->strResultPath + QLatin1Char('/') + gInitData->strResultName;
     const QFileInfo copyInfo(strCopy);
@@ -329,14 +334,33 @@ void mainWidget::onCreateXml()
         commonWidgetFunc::showMessage(QStringLiteral("图片标记失败，图片复制不成功！"));
         return;
     }
-    m_pFileWidget->markCurrentSigned();
-    gPictureListXml->appendCurrentPicture();
-    gSystemConfigXml->saveSystemConfig();
+    // All or nothing: the copy and its annotation file first, then the journal and the mark.
     gSignPictureXml->createSignXml(0);
-    if (!gSignPictureXml->lastSaveOk()) {
-        qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onCreateXml annotation file not written ")
-                                    + gSignPictureXml->signXmlPath(0)));
-        commonWidgetFunc::showMessage(QStringLiteral("图片标记失败，xml文件写入不成功！"));
+    const bool bAnnotationOk = gSignPictureXml->lastSaveOk();
+    const bool bJournalOk = bAnnotationOk && gPictureListXml->appendCurrentPicture();
+    if (!bJournalOk) {
+        if (bNewCopy) {
+            QFile::remove(strCopy);
+            if (!bAnnotationOk)
+                QFile::remove(gSignPictureXml->signXmlPath(0));
+        }
+        gSystemConfigXml->saveSystemConfig();
+        if (!bAnnotationOk) {
+            qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onCreateXml annotation file not written ")
+                                        + gSignPictureXml->signXmlPath(0)));
+            commonWidgetFunc::showMessage(QStringLiteral("图片标记失败，xml文件写入不成功！"));
+        } else {
+            if (bNewCopy)
+                QFile::remove(gSignPictureXml->signXmlPath(0));
+            qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onCreateXml journal not written ")
+                                        + gPictureListXml->lastError()));
+            commonWidgetFunc::showMessage(QStringLiteral("图片标记失败，记录文件写入不成功！"));
+        }
+        return;
+    }
+    m_pFileWidget->markCurrentSigned();
+    if (!gSystemConfigXml->saveSystemConfig()) {
+        commonWidgetFunc::showMessage(QStringLiteral("图片已标记，但系统配置文件写入不成功！"));
         return;
     }
     commonWidgetFunc::showNotice(QStringLiteral("图片标记成功！"));
@@ -516,5 +540,11 @@ void mainWidget::onCreateXmlAllFinish()
 {
     if (m_pWaitDialog)
         m_pWaitDialog->close();
+    // A run that could not write everything (journal, counter, a copy) is not a success.
+    const auto *pWorker = qobject_cast<const signCreateAllThread *>(sender());
+    if (pWorker && !pWorker->result().allWritten()) {
+        commonWidgetFunc::showMessage(QStringLiteral("标定批处理失败，有文件或记录写入不成功，请查看日志！"));
+        return;
+    }
     commonWidgetFunc::showMessage(QStringLiteral("标定批处理成功！"));
 }

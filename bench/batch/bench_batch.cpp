@@ -3,10 +3,14 @@
 //    (VOCDESK_BENCH_PICTURES of them, default 200);
 //  - BM_PostProcess/N: the whole post-processing run over the same tree with N workers (5
 //    boxes each: labels files, picture copies, crops, log lines, removal of the previous
-//    run's trees), with the peak resident memory of the run;
-//  - BM_BatchAnnotate1000: batch annotation of 1,000 pictures against a 50,000-entry journal.
-// After the runs the ratios post-processing / floor and 1 worker / 2 workers are printed
-// (targets: at most 0.8 with 2 workers, at least 1.8).
+//    run's trees), with the CPU time of every thread and the peak resident memory of the run;
+//  - BM_BatchAnnotate1000: batch annotation of 1,000 pictures against a 50,000-entry journal;
+//  - BM_CopyAndAnnotateFloor1000: copying the same 1,000 pictures and writing their
+//    annotation files alone, flushed to the disk as filing does (argument 1) and without
+//    the flushes (argument 0), which shows what the fsync per filing costs.
+// After the runs the ratios post-processing / decoding floor (targets: at most 0.8 with 2
+// workers; 2 workers at least 1.8 x as fast as 1) and batch annotation / copy floor (target:
+// at most 2) are printed.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -30,6 +34,8 @@
 
 #include <sys/resource.h>
 
+#include "annotation/initsignpicturexml.h"
+#include "annotation/replacefile.h"
 #include "batch/batchannotateengine.h"
 #include "batch/picoperate.h"
 #include "batch/postprocessengine.h"
@@ -183,6 +189,8 @@ private:
 BenchData *gData = nullptr;
 double gFloorSeconds = 0.0;
 QMap<int, double> gPostProcessSeconds; // workers -> seconds per run
+double gAnnotateSeconds = 0.0;
+double gCopyFloorSeconds = 0.0;
 
 // Peak resident memory since the last resetPeakMemory(), in MiB (Linux; 0 elsewhere).
 void resetPeakMemory()
@@ -259,6 +267,8 @@ BENCHMARK(BM_PostProcess)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTim
 void BM_BatchAnnotate1000(benchmark::State &state)
 {
     BatchAnnotateResult result;
+    QElapsedTimer timer;
+    qint64 iNanoseconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         gData->resetAnnotationState();
@@ -266,12 +276,50 @@ void BM_BatchAnnotate1000(benchmark::State &state)
         batchAnnotateEngine::loadFolder(gData->annotateDir(), records);
         batchAnnotateEngine engine;
         state.ResumeTiming();
+        timer.start();
         result = engine.run(records);
+        iNanoseconds += timer.nsecsElapsed();
     }
+    gAnnotateSeconds = iNanoseconds / 1e9 / double(state.iterations());
     state.counters["pictures/s"] = benchmark::Counter(kAnnotatePictures, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["filed"] = result.iFiled;
 }
-BENCHMARK(BM_BatchAnnotate1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BatchAnnotate1000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_CopyAndAnnotateFloor1000(benchmark::State &state)
+{
+    const bool bSynced = state.range(0) != 0;
+    const QString strTarget = gData->appDir() + QStringLiteral("/floor");
+    QElapsedTimer timer;
+    qint64 iNanoseconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(strTarget).removeRecursively();
+        QDir().mkpath(strTarget);
+        initSignPictureXml doc;
+        state.ResumeTiming();
+        timer.start();
+        for (int i = 0; i < kAnnotatePictures; ++i) {
+            const QString strName = QStringLiteral("a%1").arg(i, 4, 10, QLatin1Char('0'));
+            const QString strCopy = strTarget + QLatin1Char('/') + strName + QStringLiteral(".jpg");
+            replaceFile::copy(gData->annotateDir() + QLatin1Char('/') + strName + QStringLiteral(".jpg"), strCopy,
+                              bSynced ? replaceFile::Synced : replaceFile::Unsynced, nullptr);
+            picOperate::readAnnotation(doc, gData->annotateDir() + QLatin1Char('/') + strName + QStringLiteral(".xml"));
+            if (bSynced) {
+                picOperate::writeAnnotation(doc, strCopy, QSize(640, 480));
+            } else {
+                // Annotation files are always flushed; unflushed, a file of the same size is written.
+                replaceFile::copy(gData->annotateDir() + QLatin1Char('/') + strName + QStringLiteral(".xml"),
+                                  strCopy.left(strCopy.size() - 3) + QStringLiteral("xml"), replaceFile::Unsynced, nullptr);
+            }
+        }
+        iNanoseconds += timer.nsecsElapsed();
+    }
+    if (bSynced)
+        gCopyFloorSeconds = iNanoseconds / 1e9 / double(state.iterations());
+    state.counters["pictures/s"] = benchmark::Counter(kAnnotatePictures, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_CopyAndAnnotateFloor1000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 }
 
 int main(int argc, char **argv)
@@ -296,6 +344,12 @@ int main(int argc, char **argv)
     }
     if (gPostProcessSeconds.value(1) > 0.0 && gPostProcessSeconds.value(2) > 0.0)
         std::printf("2 workers are %.2f x as fast as 1\n", gPostProcessSeconds.value(1) / gPostProcessSeconds.value(2));
+    if (gAnnotateSeconds > 0.0 && gCopyFloorSeconds > 0.0) {
+        std::printf("batch annotation of %d against %d entries: %.0f ms, copying and writing the annotation files "
+                    "alone: %.0f ms, ratio %.2f x\n",
+                    kAnnotatePictures, kJournalEntries, gAnnotateSeconds * 1000, gCopyFloorSeconds * 1000,
+                    gAnnotateSeconds / gCopyFloorSeconds);
+    }
     gData = nullptr;
     return 0;
 }

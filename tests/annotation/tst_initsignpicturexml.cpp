@@ -345,7 +345,7 @@ private slots:
         QTest::addColumn<bool>("result");
         QTest::addColumn<QString>("logged");
         QTest::newRow("missing file") << QByteArray() << false
-                                      << "initSignPictureXml::loadSignXml cannot open file strFile = ";
+                                      << "initSignPictureXml::loadSignXml cannot open file %1";
         QTest::newRow("zero bytes") << QByteArray("") << false << "initSignPictureXml::loadSignXml cannot setContent file";
         QTest::newRow("malformed") << QByteArray("<annotation><object>") << false
                                    << "initSignPictureXml::loadSignXml cannot setContent file";
@@ -368,7 +368,10 @@ private slots:
         doc().destInfo.objects << pixelBox(QStringLiteral("汽车"), "1", "1", "9", "9");
         LogCapture log;
         QCOMPARE(doc().loadSignXml(strPath, initSignPictureXml::DestSlot), result);
-        if (!logged.isEmpty())
+        // A line naming the file gives its path unquoted, as the other stores' lines do.
+        if (logged.contains(QStringLiteral("%1")))
+            QVERIFY2(log.contains(logged.arg(strPath)), qPrintable(log.messages().join(QLatin1Char('|'))));
+        else if (!logged.isEmpty())
             QVERIFY2(log.containsPart(logged), qPrintable(log.messages().join(QLatin1Char('|'))));
         QCOMPARE(doc().destInfo.objects.size(), 1);
         QCOMPARE(doc().destInfo.width, QStringLiteral("77"));
@@ -535,7 +538,7 @@ private slots:
         LogCapture log;
         QVERIFY(doc().createSignXml(0));
         QVERIFY(!doc().lastSaveOk());
-        QVERIFY(log.containsPart(QStringLiteral(" file open fail ")));
+        QVERIFY(log.contains(m_sandbox->filePath(QStringLiteral("w/d.xml")) + QStringLiteral(" file open fail ")));
         QVERIFY(QFileInfo(m_sandbox->filePath(QStringLiteral("w/d.xml"))).isDir());
     }
 

@@ -16,6 +16,7 @@
 #include "core/appclock.h"
 #include "core/stores.h"
 #include "tests/support/configfixture.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testsandbox.h"
 
@@ -224,27 +225,103 @@ private slots:
         QVERIFY(QFileInfo::exists(path(QStringLiteral("f/a.jpg"))));
     }
 
-    void unreadableAnnotationIsCounted()
+    // A picture whose annotation file cannot be parsed is not filed (an empty annotation
+    // would be journaled as correct and never tried again): counted, and filed once mended.
+    void unreadableAnnotationIsNotFiledAndRetried()
     {
         m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 50, 50);
+        m_sandbox->writeJpeg(QStringLiteral("f/b.jpg"), 50, 50);
         m_sandbox->writeFile(QStringLiteral("f/a.xml"), "<annotation><object>");
+        LogCapture log;
         const BatchAnnotateResult result = run(QStringLiteral("f"));
         QCOMPARE(result.iFiled, 1);
         QCOMPARE(result.iBadAnnotation, 1);
+        QVERIFY(result.allWritten());
+        QVERIFY(log.contains(QStringLiteral("signCreateAllThread annotation file cannot be read, not filed: ")
+                             + path(QStringLiteral("f/a.xml"))));
         QCOMPARE(m_sandbox->readFile(QStringLiteral("f/a.xml")), QByteArray("<annotation><object>"));
+        QVERIFY(!gPictureListXml->containsPicture(path(QStringLiteral("f")), QStringLiteral("a.jpg")));
+        QCOMPARE(QDir(correct()).entryList(QDir::Files).size(), 2);
+        m_sandbox->writeFile(QStringLiteral("f/a.xml"), ConfigFixture::annotationText(QStringLiteral("a.jpg"), 50, 50, QByteArray()));
+        const BatchAnnotateResult again = run(QStringLiteral("f"));
+        QCOMPARE(again.iFiled, 1);
+        QCOMPARE(again.iBadAnnotation, 0);
+        QVERIFY(gPictureListXml->containsPicture(path(QStringLiteral("f")), QStringLiteral("a.jpg")));
     }
 
     void failedCopyIsNotJournaled()
     {
-        m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 50, 50);
-        QVERIFY(QDir().mkpath(correct() + QLatin1Char('/') + newName(1)));
-        const BatchAnnotateResult result = run(QStringLiteral("f"));
+        m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 600, 400);
+        QVERIFY(QFileInfo(path(QStringLiteral("f/a.jpg"))).size() > 1500);
+        BatchAnnotateResult result;
+        {
+            // The disk fills up during the copy (the journal's lines still fit).
+            FileSizeLimit limit(1000);
+            QVERIFY(limit.isActive());
+            result = run(QStringLiteral("f"));
+        }
         QCOMPARE(result.iCopyFailed, 1);
         QCOMPARE(result.iFiled, 0);
+        QVERIFY(!result.allWritten());
         QVERIFY(gPictureListXml->pictureList().isEmpty());
+        QCOMPARE(QDir(correct()).entryList(QDir::Files | QDir::Hidden), QStringList());
         // The next run files it under the next number.
         QCOMPARE(run(QStringLiteral("f")).iFiled, 1);
         QVERIFY(QFileInfo(correct() + QLatin1Char('/') + newName(2)).isFile());
+    }
+
+    // The annotation file cannot be written: the copy goes again, nothing is journaled.
+    void failedAnnotationWriteUndoesTheCopy()
+    {
+        m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 20, 20);
+        QByteArray objects;
+        for (int i = 0; i < 12; ++i)
+            objects += ConfigFixture::objectText(QStringLiteral("car"), 1, 1, 15, 15);
+        m_sandbox->writeFile(QStringLiteral("f/a.xml"), ConfigFixture::annotationText(QStringLiteral("a.jpg"), 20, 20, objects));
+        const qint64 iPicture = QFileInfo(path(QStringLiteral("f/a.jpg"))).size();
+        QVERIFY(iPicture < 1000 && QFileInfo(path(QStringLiteral("f/a.xml"))).size() > 2000);
+        BatchAnnotateResult result;
+        {
+            // Room for the picture and the journal's lines, not for the annotation file.
+            FileSizeLimit limit(1500);
+            QVERIFY(limit.isActive());
+            result = run(QStringLiteral("f"));
+        }
+        QCOMPARE(result.iWriteFailed, 1);
+        QCOMPARE(result.iFiled, 0);
+        QVERIFY(!result.allWritten());
+        QVERIFY(gPictureListXml->pictureList().isEmpty());
+        QCOMPARE(QDir(correct()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(run(QStringLiteral("f")).iFiled, 1);
+    }
+
+    // The journal cannot be written: the run stops, nothing is filed, the caller hears it.
+    void failedJournalWriteFilesNothing()
+    {
+        m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 50, 50);
+        m_sandbox->writeJpeg(QStringLiteral("f/b.jpg"), 50, 50);
+        QVERIFY(QDir().mkpath(path(QStringLiteral("data/log/pictureConfig.log"))));
+        const BatchAnnotateResult result = run(QStringLiteral("f"));
+        QVERIFY(result.bJournalFailed);
+        QVERIFY(!result.allWritten());
+        QCOMPARE(result.iFiled, 0);
+        QCOMPARE(QDir(correct()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A folder or name that XML cannot hold would be dropped from the journal and filed
+    // again on every run: such a picture is skipped.
+    void controlCharactersAreNotFiled()
+    {
+        m_sandbox->writeJpeg(QStringLiteral("f/a\x01_b.jpg"), 20, 20);
+        m_sandbox->writeJpeg(QStringLiteral("f/c\nd.jpg"), 20, 20);
+        m_sandbox->writeJpeg(QStringLiteral("f/ok.jpg"), 20, 20);
+        LogCapture log;
+        const BatchAnnotateResult result = run(QStringLiteral("f"));
+        QCOMPARE(result.iBadName, 2);
+        QCOMPARE(result.iFiled, 1);
+        QVERIFY(log.containsPart(QStringLiteral("holds a control character, not filed: ")));
+        QCOMPARE(gPictureListXml->pictureList().size(), 1);
+        QCOMPARE(QDir(correct()).entryList(QDir::Files).size(), 2);
     }
 
     void workerThreadSignals()

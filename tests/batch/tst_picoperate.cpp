@@ -14,6 +14,7 @@
 #include "core/initdata.h"
 #include "core/stores.h"
 #include "tests/support/configfixture.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testsandbox.h"
 
@@ -179,6 +180,22 @@ private slots:
         QCOMPARE(gSystemConfigXml->picNumParm, QString::number(number.toInt()));
         QCOMPARE(gSystemConfigXml->picNumDateTime, QStringLiteral("2026-03-05"));
         QVERIFY(m_operate->newPictureName().endsWith(QStringLiteral("%1.jpg").arg(number.toInt() + 1, 5, 10, QLatin1Char('0'))));
+    }
+
+    // A name whose picture, annotation file or partial copy lies in one of today's result
+    // folders is never handed out again; a counter behind today's results starts past them.
+    void newPictureNamesSkipTakenNames()
+    {
+        const QString strPrefix = kDay + QLatin1Char('_') + m_operate->machineId() + QLatin1Char('_');
+        QVERIFY(m_sandbox->writeFile(results(QStringLiteral("新增")) + QLatin1Char('/') + strPrefix + "00005.jpg", "x"));
+        QVERIFY(m_sandbox->writeFile(results(QStringLiteral("错标")) + QLatin1Char('/') + strPrefix + "00007.xml", "x"));
+        QVERIFY(m_sandbox->writeFile(results(QStringLiteral("正确")) + QStringLiteral("/20260305_other_00099.jpg"), "x"));
+        QCOMPARE(m_operate->newPictureName(), strPrefix + "00008.jpg");
+        QVERIFY(m_sandbox->writeFile(results(QStringLiteral("贴图")) + QLatin1Char('/') + strPrefix + "00009.jpg", "x"));
+        QVERIFY(m_sandbox->writeFile(results(QStringLiteral("正确")) + QLatin1Char('/') + strPrefix + "00010.xml", "x"));
+        QVERIFY(m_sandbox->writeFile(results(QStringLiteral("移除")) + QLatin1Char('/') + strPrefix + "00011.jpg.part", "x"));
+        QCOMPARE(m_operate->newPictureName(), strPrefix + "00012.jpg");
+        QCOMPARE(gSystemConfigXml->picNumParm, QStringLiteral("12"));
     }
 
     void datedResultFolders()
@@ -392,6 +409,51 @@ private slots:
         QVERIFY(!gPictureListXml->containsPicture(m_sandbox->filePath(QStringLiteral("in")), QStringLiteral("j.jpg")));
     }
 
+    // Error-marked, journaled, but the labelled copy has no annotation file: the operator's
+    // own source annotation file is all there is and stays.
+    void fileAwayErrorMarkedJournaledWithoutLabelledAnnotation_data() { fileAwayKinds(); }
+    void fileAwayErrorMarkedJournaledWithoutLabelledAnnotation()
+    {
+        QFETCH(bool, remove);
+        makeCurrent(QStringLiteral("in"), QStringLiteral("j.jpg"), ConfigFixture::objectText(QStringLiteral("car"), 1, 1, 9, 9));
+        const QByteArray sourceXml = m_sandbox->readFile(QStringLiteral("in/j.xml"));
+        labelCurrent();
+        const QString strCopy = gInitData->strResultName;
+        QVERIFY(QFile::remove(results(QStringLiteral("正确")) + QLatin1Char('/') + strCopy.left(strCopy.size() - 4) + ".xml"));
+        gInitData->bErrorMarked = true;
+        gInitData->bJournaled = true;
+        remove ? m_operate->removeOperate() : m_operate->chartletOperate();
+        const QString strTarget = results(remove ? QStringLiteral("移除") : QStringLiteral("贴图"));
+        QVERIFY(QFileInfo::exists(strTarget + QLatin1Char('/') + strCopy));
+        QCOMPARE(m_sandbox->readFile(QStringLiteral("in/j.xml")), sourceXml);
+    }
+
+    // Two error-marked pictures of one name from two folders on one day: the second
+    // takes a free name beside the first, each keeps its own annotation file.
+    void fileAwaySameNameFromTwoFoldersKeepsBoth_data() { fileAwayKinds(); }
+    void fileAwaySameNameFromTwoFoldersKeepsBoth()
+    {
+        QFETCH(bool, remove);
+        const QString strTarget = results(remove ? QStringLiteral("移除") : QStringLiteral("贴图"));
+        QByteArray pictures[2];
+        QByteArray annotations[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString strFolder = QStringLiteral("in%1").arg(i);
+            makeCurrent(strFolder, QStringLiteral("e.jpg"), ConfigFixture::objectText(QStringLiteral("car"), 1, 1, 9 + i, 9));
+            QVERIFY(m_sandbox->writeJpeg(strFolder + QStringLiteral("/e.jpg"), 30 + i, 20));
+            pictures[i] = m_sandbox->readFile(strFolder + QStringLiteral("/e.jpg"));
+            annotations[i] = m_sandbox->readFile(strFolder + QStringLiteral("/e.xml"));
+            gInitData->bErrorMarked = true;
+            gInitData->bJournaled = false;
+            remove ? m_operate->removeOperate() : m_operate->chartletOperate();
+        }
+        QCOMPARE(m_sandbox->readFile(strTarget + QStringLiteral("/e.jpg")), pictures[0]);
+        QCOMPARE(m_sandbox->readFile(strTarget + QStringLiteral("/e.xml")), annotations[0]);
+        QCOMPARE(m_sandbox->readFile(strTarget + QStringLiteral("/e_1.jpg")), pictures[1]);
+        QCOMPARE(m_sandbox->readFile(strTarget + QStringLiteral("/e_1.xml")), annotations[1]);
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("in1/e.jpg"))));
+    }
+
     // Not error-marked, journaled: as above, the operator's pair is deleted.
     void fileAwayJournaled_data() { fileAwayKinds(); }
     void fileAwayJournaled()
@@ -452,10 +514,14 @@ private slots:
     {
         makeCurrent(QStringLiteral("in"), QStringLiteral("f.jpg"), ConfigFixture::objectText(QStringLiteral("car"), 1, 1, 9, 9));
         gInitData->bErrorMarked = true;
-        // A folder in the way of the copy.
-        QVERIFY(QDir().mkpath(results(QStringLiteral("贴图")) + QStringLiteral("/f.jpg")));
+        m_operate->chartletRemoveFolder(false);
         LogCapture log;
-        m_operate->chartletOperate();
+        {
+            // The disk fills up while the copy is written.
+            FileSizeLimit limit(40);
+            QVERIFY(limit.isActive());
+            m_operate->chartletOperate();
+        }
         QVERIFY(log.contains(QStringLiteral("jpg file copy fail !!!!!!!!!!!!!!!!")));
         QVERIFY(QFileInfo(m_sandbox->filePath(QStringLiteral("in/f.jpg"))).isFile());
         QVERIFY(QFileInfo(m_sandbox->filePath(QStringLiteral("in/f.xml"))).isFile());
@@ -467,8 +533,12 @@ private slots:
         makeCurrent(QStringLiteral("in"), QStringLiteral("g.jpg"), ConfigFixture::objectText(QStringLiteral("car"), 1, 1, 9, 9));
         labelCurrent();
         const QString strCopy = gInitData->strResultName;
-        QVERIFY(QDir().mkpath(results(QStringLiteral("移除")) + QLatin1Char('/') + strCopy));
-        m_operate->removeOperate();
+        m_operate->chartletRemoveFolder(true);
+        {
+            FileSizeLimit limit(40);
+            QVERIFY(limit.isActive());
+            m_operate->removeOperate();
+        }
         QVERIFY(QFileInfo(results(QStringLiteral("正确")) + QLatin1Char('/') + strCopy).isFile());
         QVERIFY(QFileInfo(m_sandbox->filePath(QStringLiteral("in/g.jpg"))).isFile());
         QVERIFY(QFileInfo(m_sandbox->filePath(QStringLiteral("in/g.xml"))).isFile());

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QMap>
@@ -6,11 +7,15 @@
 #include <QRandomGenerator>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QHostInfo>
+#include <QLockFile>
 #include <QProcess>
+#include <QMap>
 #include <QStringList>
 #include <QtTest>
 
 #include "tests/support/configfixture.h"
+#include "tests/support/programrun.h"
 #include "tests/support/testsandbox.h"
 
 namespace {
@@ -40,18 +45,12 @@ private:
 
     Outcome runBatch(const QStringList &arguments, const QString &strWorkingDir = QString())
     {
-        QProcess process;
-        process.setWorkingDirectory(strWorkingDir.isEmpty() ? m_sandbox->path() : strWorkingDir);
-        process.start(program(), arguments);
+        const ProgramRun run =
+            ProgramRun::run(program(), arguments, strWorkingDir.isEmpty() ? m_sandbox->path() : strWorkingDir);
         Outcome outcome;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            return outcome;
-        }
-        outcome.iExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        outcome.strOut = QString::fromUtf8(process.readAllStandardOutput());
-        outcome.strErr = QString::fromUtf8(process.readAllStandardError());
+        outcome.iExitCode = run.iExitCode;
+        outcome.strOut = run.outText();
+        outcome.strErr = run.errText();
         return outcome;
     }
 
@@ -67,6 +66,32 @@ private:
             m_sandbox->writeFile(strRelative.left(strRelative.size() - 4) + QStringLiteral(".xml"),
                                  ConfigFixture::annotationText(QFileInfo(strRelative).fileName(), 120, 90, boxes));
         }
+    }
+
+    // Every file under the app folder's results/, relative path -> content.
+    QMap<QString, QByteArray> results() const
+    {
+        QMap<QString, QByteArray> files;
+        const QString strRoot = m_sandbox->filePath(QStringLiteral("app/results"));
+        QDirIterator it(strRoot, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString strPath = it.next();
+            files.insert(QDir(strRoot).relativeFilePath(strPath), m_sandbox->readFile(strPath));
+        }
+        return files;
+    }
+
+    int journalEntries() const
+    {
+        QDomDocument journal;
+        if (!journal.setContent(m_sandbox->readFile(QStringLiteral("app/data/log/pictureConfig.xml"))))
+            return -1;
+        return journal.documentElement().elementsByTagName(QStringLiteral("pictureInfo")).size();
+    }
+
+    Outcome annotate(const QString &strFolder)
+    {
+        return runBatch(withApp({QStringLiteral("annotate"), m_sandbox->filePath(strFolder)}));
     }
 
 private slots:
@@ -287,6 +312,171 @@ private slots:
         const Outcome again = runBatch(withApp({QStringLiteral("annotate"), m_sandbox->filePath(QStringLiteral("f"))}));
         QCOMPARE(again.iExitCode, 0);
         QCOMPARE(results.entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 2);
+    }
+
+    // The counter comes back (a backup restored) or is never saved (its folder missing):
+    // the next run's names are past today's results, nothing earlier is replaced.
+    void repeatedCounterNeverReplacesResults_data()
+    {
+        QTest::addColumn<bool>("folderMissing");
+        QTest::addColumn<int>("firstExit");
+        QTest::newRow("configuration restored from a backup") << false << 0;
+        QTest::newRow("configuration folder missing") << true << 1;
+    }
+    void repeatedCounterNeverReplacesResults()
+    {
+        QFETCH(bool, folderMissing);
+        QFETCH(int, firstExit);
+        const QString strConfig = QStringLiteral("app/data/systemConfig/systemConfig.xml");
+        const QByteArray backup = m_sandbox->readFile(strConfig);
+        if (folderMissing)
+            QVERIFY(QDir(m_sandbox->filePath(QStringLiteral("app/data/systemConfig"))).removeRecursively());
+        picture(QStringLiteral("a/p1.jpg"), ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        picture(QStringLiteral("a/p2.jpg"), ConfigFixture::objectText(QStringLiteral("bus"), 1, 1, 30, 30));
+        const Outcome first = annotate(QStringLiteral("a"));
+        QCOMPARE(first.iExitCode, firstExit);
+        if (folderMissing) {
+            QVERIFY(first.strErr.contains(QStringLiteral("the picture counter could not be saved")));
+            QVERIFY(!first.strOut.contains(QStringLiteral("标定批处理成功！")));
+        } else {
+            m_sandbox->writeFile(strConfig, backup);
+        }
+        const QMap<QString, QByteArray> before = results();
+        QCOMPARE(before.size(), 4);
+        picture(QStringLiteral("b/q1.jpg"), ConfigFixture::objectText(QStringLiteral("sign"), 2, 2, 20, 20));
+        picture(QStringLiteral("b/q2.jpg"));
+        const Outcome second = annotate(QStringLiteral("b"));
+        QCOMPARE(second.iExitCode, firstExit);
+        const QMap<QString, QByteArray> after = results();
+        QCOMPARE(after.size(), 8);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QCOMPARE(after.value(it.key()), it.value());
+        QCOMPARE(journalEntries(), 4);
+    }
+
+    // A configuration or journal that cannot be parsed is kept aside whole, reported on
+    // stderr, and the run goes on with the defaults.
+    void unreadableFilesAreKeptAside_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("system configuration") << "app/data/systemConfig/systemConfig.xml"
+                                              << QByteArray("<systemConfig><AIUseParm value=\"1\"><batchBtnShow value=\"1\"/>");
+        QTest::newRow("journal with a stray &") << "app/data/log/pictureConfig.xml"
+                                                << QByteArray("<picturesData><pictureInfo path=\"/a & b\" jpgName=\"x.jpg\"/></picturesData>");
+    }
+    void unreadableFilesAreKeptAside()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QVERIFY(m_sandbox->writeFile(file, content));
+        picture(QStringLiteral("f/a.jpg"));
+        const Outcome outcome = annotate(QStringLiteral("f"));
+        QCOMPARE(outcome.iExitCode, 0);
+        const QFileInfo info(m_sandbox->filePath(file));
+        const QStringList aside = info.dir().entryList({info.fileName() + QStringLiteral(".bad-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(m_sandbox->readFile(info.dir().filePath(aside.first())), content);
+        QVERIFY2(outcome.strErr.contains(QStringLiteral("vocdesk-batch: 文件无法读取，已另存为 ") + info.dir().filePath(aside.first())),
+                 qPrintable(outcome.strErr));
+        // The new file is whole again.
+        QDomDocument doc;
+        QVERIFY(doc.setContent(m_sandbox->readFile(file)));
+    }
+
+    // One writer per app folder: while another program holds it, vocdesk-batch exits 2
+    // and touches nothing; a lock left by a dead process is taken over.
+    void secondProgramOnOneFolderTouchesNothing()
+    {
+        picture(QStringLiteral("f/a.jpg"));
+        const QString strLock = m_sandbox->filePath(QStringLiteral("app/data/.lock"));
+        {
+            QLockFile held(strLock);
+            QVERIFY(held.tryLock(0));
+            for (const QString &strCommand : {QStringLiteral("annotate"), QStringLiteral("postprocess")}) {
+                const Outcome outcome = runBatch(withApp({strCommand, m_sandbox->filePath(QStringLiteral("f"))}));
+                QCOMPARE(outcome.iExitCode, 2);
+                QVERIFY(outcome.strOut.isEmpty());
+                QVERIFY2(outcome.strErr.startsWith(QStringLiteral("vocdesk-batch: 另一个程序正在使用该应用目录")),
+                         qPrintable(outcome.strErr));
+            }
+            QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/results"))));
+            QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/log"))));
+            QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/data/log"))));
+            QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("f/process"))));
+        }
+        // The lock of a process that has ended.
+        QProcess ended;
+        ended.start(QStringLiteral("true"), QStringList());
+        QVERIFY(ended.waitForStarted());
+        const qint64 iDeadPid = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        QVERIFY(m_sandbox->writeFile(strLock, QByteArray::number(iDeadPid) + "\nvocdesk-batch\n"
+                                                  + QHostInfo::localHostName().toUtf8() + "\n"));
+        const Outcome outcome = annotate(QStringLiteral("f"));
+        QCOMPARE(outcome.iExitCode, 0);
+        QCOMPARE(results().size(), 2);
+    }
+
+    // Post-processing removes an earlier process/ that is a link as a link: the folder it
+    // points to, outside the chosen tree, keeps its files.
+    void linkedProcessFolderIsNotFollowed()
+    {
+        picture(QStringLiteral("tree/a.jpg"), ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        QVERIFY(m_sandbox->writeFile(QStringLiteral("outside/labels/keep.xml"), "keep"));
+        QVERIFY(m_sandbox->writeFile(QStringLiteral("outside2/keep.jpg"), "keep"));
+        QVERIFY(QFile::link(m_sandbox->filePath(QStringLiteral("outside")), m_sandbox->filePath(QStringLiteral("tree/process"))));
+        QVERIFY(QFile::link(m_sandbox->filePath(QStringLiteral("outside2")), m_sandbox->filePath(QStringLiteral("tree/crop"))));
+        const Outcome outcome = runBatch(withApp({QStringLiteral("postprocess"), m_sandbox->filePath(QStringLiteral("tree"))}));
+        QCOMPARE(outcome.iExitCode, 0);
+        QCOMPARE(m_sandbox->readFile(QStringLiteral("outside/labels/keep.xml")), QByteArray("keep"));
+        QCOMPARE(m_sandbox->readFile(QStringLiteral("outside2/keep.jpg")), QByteArray("keep"));
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("outside/labels/a.xml"))));
+        QVERIFY(!QFileInfo(m_sandbox->filePath(QStringLiteral("tree/process"))).isSymLink());
+        QVERIFY(QFileInfo::exists(m_sandbox->filePath(QStringLiteral("tree/process/labels/a.xml"))));
+    }
+
+    // Skipped pictures: an annotation file that cannot be parsed, a name with a control
+    // character; counted on stderr, not filed, and the first is filed once mended.
+    void annotateSkipsWhatItCannotFile()
+    {
+        picture(QStringLiteral("f/a.jpg"));
+        m_sandbox->writeFile(QStringLiteral("f/a.xml"), "<annotation><object>");
+        picture(QStringLiteral("f/b.jpg"), ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        picture(QStringLiteral("f/c\x02_d.jpg"));
+        Outcome outcome = annotate(QStringLiteral("f"));
+        QCOMPARE(outcome.iExitCode, 0);
+        QVERIFY(outcome.strErr.contains(QStringLiteral("vocdesk-batch: 1 picture(s) have an annotation file that cannot be read")));
+        QVERIFY(outcome.strErr.contains(QStringLiteral("vocdesk-batch: 1 picture(s) have a control character in their folder or name")));
+        QCOMPARE(results().size(), 2);
+        QCOMPARE(journalEntries(), 1);
+        m_sandbox->writeFile(QStringLiteral("f/a.xml"), ConfigFixture::annotationText(QStringLiteral("a.jpg"), 120, 90, QByteArray()));
+        outcome = annotate(QStringLiteral("f"));
+        QCOMPARE(outcome.iExitCode, 0);
+        QCOMPARE(results().size(), 4);
+        QCOMPARE(journalEntries(), 2);
+    }
+
+    // A journal that cannot be written: nothing is filed and the run does not say success.
+    void unwritableJournalFailsTheRun_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::newRow("log") << "app/data/log/pictureConfig.log";
+        QTest::newRow("journal") << "app/data/log/pictureConfig.xml";
+    }
+    void unwritableJournalFailsTheRun()
+    {
+        QFETCH(QString, blocked);
+        picture(QStringLiteral("f/a.jpg"));
+        picture(QStringLiteral("f/b.jpg"));
+        // A folder in the file's place: no write reaches it, whoever runs the test.
+        QVERIFY(QDir().mkpath(m_sandbox->filePath(blocked)));
+        const Outcome outcome = annotate(QStringLiteral("f"));
+        QCOMPARE(outcome.iExitCode, 1);
+        QVERIFY(!outcome.strOut.contains(QStringLiteral("标定批处理成功！")));
+        QVERIFY2(outcome.strErr.contains(QStringLiteral("vocdesk-batch: the journal could not be written")), qPrintable(outcome.strErr));
+        if (blocked.endsWith(QLatin1String(".log")))
+            QCOMPARE(results().size(), 0);
     }
 
     void annotateFolderWithoutPictures()

@@ -4,6 +4,8 @@
 #include <QtTest>
 
 #include "config/initpicturelistxml.h"
+#include "config/journallog.h"
+#include "core/operatorreports.h"
 #include "core/appclock.h"
 #include "core/appfolder.h"
 #include "core/initdata.h"
@@ -89,15 +91,23 @@ private slots:
         TestSandbox sandbox;
         if (writeIt)
             QVERIFY(sandbox.writeFile(kFile, content));
+        takeOperatorReports();
         LogCapture log;
         initPictureListXml store;
         QCOMPARE(store.filePath(), sandbox.filePath(kFile));
         QVERIFY(store.pictureList().isEmpty());
         QVERIFY(!store.containsPicture(QStringLiteral("/a"), QStringLiteral("1.jpg")));
         QVERIFY(log.contains(logText.replace(QStringLiteral("%1"), store.filePath())));
+        // A file that is there but cannot be taken is kept aside whole and reported.
+        const QStringList aside = QDir(sandbox.filePath(QStringLiteral("data/log"))).entryList({"pictureConfig.xml.bad-*"});
+        QCOMPARE(aside.size(), writeIt ? 1 : 0);
+        QCOMPARE(takeOperatorReports().size(), writeIt ? 1 : 0);
+        if (writeIt)
+            QCOMPARE(sandbox.readFile(QStringLiteral("data/log/") + aside.first()), content);
         // The journal starts afresh and the first save writes it.
         setCurrent(QStringLiteral("/a"), QStringLiteral("1.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n.jpg"));
         store.appendCurrentPicture();
+        QVERIFY(store.compact());
         initPictureListXml reread;
         QCOMPARE(reread.pictureList().size(), 1);
     }
@@ -130,6 +140,31 @@ private slots:
         QVERIFY(store.containsPicture(QStringLiteral("np"), QStringLiteral("j")));
     }
 
+    // The program's own layout is read without the XML reader; both readings agree, and
+    // anything off the layout (here one extra blank) goes through the reader.
+    void ownLayoutReadsAsTheXmlReaderDoes_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray entries = entry("/é", "a&amp;b.jpg", "n&lt;1&gt;.jpg", "/r", "&quot;x&apos;.xml")
+            + entry("/Ã©", "c.jpg", "n2.jpg", "/r") + entry("/Ã©", "d.jpg", "n3.jpg", "/图片/新增")
+            + entry("/é", "e.jpg", "n4.jpg", "/图片/新增");
+        QTest::newRow("own layout") << journal(entries);
+        QTest::newRow("other layout") << journal(entries).replace("<picturesData>", "<picturesData >");
+    }
+    void ownLayoutReadsAsTheXmlReaderDoes()
+    {
+        QFETCH(QByteArray, content);
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(kFile, content));
+        initPictureListXml store;
+        QStringList seen;
+        for (const PictureLogInfo *pInfo : store.pictureList())
+            seen << (QStringList{pInfo->dateTime, pInfo->path, pInfo->jpgName, pInfo->xmlName, pInfo->newName,
+                                 pInfo->newNamePath}).join(QLatin1Char('|'));
+        QCOMPARE(seen, QStringList({"2026-01-01|/é|a&b.jpg|\"x'.xml|n<1>.jpg|/r", "2026-01-01|/Ã©|c.jpg||n2.jpg|/r",
+                                    "2026-01-01|/Ã©|d.jpg||n3.jpg|/图片/新增", "2026-01-01|/é|e.jpg||n4.jpg|/图片/新增"}));
+    }
+
     void appendRecordsCurrentPictureInLayout()
     {
         TestSandbox sandbox;
@@ -140,7 +175,11 @@ private slots:
         store.appendCurrentPicture();
         setCurrent(QStringLiteral("/pics"), QStringLiteral("\"q\"<1>.jpg"), QString(), QStringLiteral("/r"),
                    QStringLiteral("n2.jpg"));
-        store.appendCurrentPicture();
+        QVERIFY(store.appendCurrentPicture());
+        // The entries are in the log until the journal is compacted.
+        QVERIFY(!QFileInfo::exists(store.filePath()));
+        QVERIFY(store.compact());
+        QCOMPARE(sandbox.readFile(QStringLiteral("data/log/pictureConfig.log")), QByteArray());
         QCOMPARE(QString::fromUtf8(sandbox.readFile(kFile)),
                  QString::fromUtf8(journal(
                      entry("/pics/街道", "a&amp;b.jpg", "PC1_20261212_00001.jpg", "/app/results/20261212/新增",
@@ -160,22 +199,23 @@ private slots:
         QCOMPARE(sandbox.readFile(kFile), kDeclaration + "<picturesData/>\n");
     }
 
-    // A batch run defers the rewrites; ending it writes every entry, and later changes
-    // are saved at once again.
-    void deferredSaveLosesNothing()
+    // Each append is a line of the log, on the disk at once: a second program (or the next
+    // start after a kill) finds every entry; compacting folds them into the journal.
+    void appendsAreInTheLogUntilCompacted()
     {
         TestSandbox sandbox;
         initPictureListXml store;
-        store.beginDeferredSave();
         for (int i = 1; i <= 3; ++i) {
             const QString number = QString::number(i);
             setCurrent(QStringLiteral("/a"), number + QStringLiteral(".jpg"), QString(), QStringLiteral("/r"),
                        QStringLiteral("n") + number + QStringLiteral(".jpg"));
-            store.appendCurrentPicture();
+            QVERIFY(store.appendCurrentPicture());
         }
-        QVERIFY(store.endDeferredSave());
+        QCOMPARE(journalLog::parse(sandbox.readFile(QStringLiteral("data/log/pictureConfig.log"))).records.size(), 3);
+        QVERIFY(!QFileInfo::exists(store.filePath()));
         QCOMPARE(initPictureListXml().pictureList().size(), 3);
-        QVERIFY(store.endDeferredSave());
+        QVERIFY(store.compact());
+        QCOMPARE(initPictureListXml().pictureList().size(), 3);
         setCurrent(QStringLiteral("/a"), QStringLiteral("4.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n4.jpg"));
         store.appendCurrentPicture();
         QCOMPARE(initPictureListXml().pictureList().size(), 4);
@@ -187,7 +227,7 @@ private slots:
         initPictureListXml store;
         setCurrent(QStringLiteral("/a"), QStringLiteral("1.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n1.jpg"));
         store.appendCurrentPicture();
-        QVERIFY(QFile::remove(store.filePath()));
+        QVERIFY(!QFileInfo::exists(store.filePath()));
         setCurrent(QStringLiteral("/a"), QStringLiteral("1.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n9.jpg"));
         store.appendCurrentPicture();
         // The copy recorded as current picture is found too: nothing new.
@@ -195,6 +235,7 @@ private slots:
         store.appendCurrentPicture();
         QCOMPARE(store.pictureList().size(), 1);
         QVERIFY(!QFileInfo::exists(store.filePath()));
+        QCOMPARE(journalLog::parse(sandbox.readFile(QStringLiteral("data/log/pictureConfig.log"))).records.size(), 1);
     }
 
     void lookups_data()
@@ -332,6 +373,22 @@ private slots:
         QCOMPARE(reread.pictureList().first()->jpgName, QStringLiteral("p1000.jpg"));
     }
 
+    // At exactly the bound nothing goes: the oldest entries are dropped only past it.
+    void boundKeepsEverythingAtExactly50000()
+    {
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(kFile, bigJournal(initPictureListXml::kMaxEntries)));
+        initPictureListXml store;
+        QCOMPARE(store.pictureList().size(), 50000);
+        setCurrent(QStringLiteral("/new"), QStringLiteral("new.jpg"), QString(), QStringLiteral("/res"),
+                   QStringLiteral("newcopy.jpg"));
+        QVERIFY(store.appendCurrentPicture());
+        QCOMPARE(store.pictureList().size(), 50001);
+        QCOMPARE(store.pictureList().first()->jpgName, QStringLiteral("p0.jpg"));
+        QVERIFY(store.containsPicture(QStringLiteral("/src/f0"), QStringLiteral("p0.jpg")));
+        QCOMPARE(initPictureListXml().pictureList().size(), 50001);
+    }
+
     void indexAgreesWithScan()
     {
         // Random appends and removals over few folders and names, so entries share keys
@@ -390,7 +447,9 @@ private slots:
         QVERIFY(QDir(sandbox.filePath(removed)).removeRecursively());
         initPictureListXml store;
         setCurrent(QStringLiteral("/a"), QStringLiteral("1.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n.jpg"));
-        store.appendCurrentPicture();
+        QVERIFY(store.appendCurrentPicture());
+        QVERIFY(QFileInfo(store.logPath()).isFile());
+        QVERIFY(store.compact());
         QVERIFY(QFileInfo(store.filePath()).isFile());
     }
 
@@ -405,6 +464,7 @@ private slots:
     {
         // Tests run as root, for whom read-only permissions do not stop a write; these
         // failures hold for root as well (ENOTDIR, EFBIG past the file-size limit, EISDIR).
+        // A compaction that fails keeps the old journal and the log: nothing is lost.
         QFETCH(QString, how);
         TestSandbox sandbox;
         const QByteArray content = bigJournal(20);
@@ -413,34 +473,169 @@ private slots:
         const QString strData = sandbox.filePath(QStringLiteral("data"));
         const QString strAside = sandbox.filePath(QStringLiteral("aside"));
         setCurrent(QStringLiteral("/a"), QStringLiteral("1.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n.jpg"));
+        QVERIFY(store.appendCurrentPicture());
         LogCapture log;
         if (how == QLatin1String("parent is a file")) {
             QVERIFY(QDir().rename(strData, strAside));
             QVERIFY(sandbox.writeFile(strData, "file"));
-            store.appendCurrentPicture();
+            QVERIFY(!store.compact());
             QVERIFY(QFile::remove(strData));
             QVERIFY(QDir().rename(strAside, strData));
         } else if (how == QLatin1String("file size limit")) {
             FileSizeLimit limit(content.size() / 2);
             QVERIFY(limit.isActive());
-            store.appendCurrentPicture();
+            QVERIFY(!store.compact());
         } else {
             QVERIFY(QFile::remove(store.filePath()));
             QVERIFY(QDir().mkdir(store.filePath()));
-            store.appendCurrentPicture();
+            QVERIFY(!store.compact());
             QVERIFY(QDir().rmdir(store.filePath()));
             QVERIFY(sandbox.writeFile(kFile, content));
         }
         QVERIFY(log.contains(store.filePath() + QStringLiteral(" file open fail ")));
         QCOMPARE(sandbox.readFile(kFile), content);
         QCOMPARE(QDir(sandbox.filePath(QStringLiteral("data/log"))).entryList(QDir::Files | QDir::Hidden),
-                 QStringList(QStringLiteral("pictureConfig.xml")));
+                 QStringList({QStringLiteral("pictureConfig.log"), QStringLiteral("pictureConfig.xml")}));
         QCOMPARE(store.pictureList().size(), 21);
-        // The next save writes everything held in memory.
-        store.removePicture(QStringLiteral("/nowhere"), QStringLiteral("x.jpg"));
         initPictureListXml reread;
         QCOMPARE(reread.pictureList().size(), 21);
         QVERIFY(reread.containsPicture(QStringLiteral("/a"), QStringLiteral("1.jpg")));
+    }
+
+    // A log that cannot be written: the entry is not recorded, the caller hears it.
+    void failedLogWriteRecordsNothing()
+    {
+        TestSandbox sandbox;
+        initPictureListXml store;
+        QVERIFY(QDir().mkpath(sandbox.filePath(QStringLiteral("data/log/pictureConfig.log"))));
+        setCurrent(QStringLiteral("/a"), QStringLiteral("1.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n.jpg"));
+        LogCapture log;
+        QVERIFY(!store.appendCurrentPicture());
+        QVERIFY(!store.containsPicture(QStringLiteral("/a"), QStringLiteral("1.jpg")));
+        QVERIFY(store.lastError().startsWith(store.logPath()));
+        QVERIFY(log.contains(store.logPath() + QStringLiteral(" file open fail ")));
+    }
+
+    void logParsing_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("badLines");
+        QTest::addColumn<bool>("tornTail");
+        JournalLogRecord record;
+        record.info = {QStringLiteral("2026-12-12"), QStringLiteral("/图 片/a b"), QStringLiteral("x%1 y.jpg"),
+                       QString(), QStringLiteral("n.jpg"), QStringLiteral("/r")};
+        const QByteArray line = journalLog::encode(record);
+        QByteArray flipped = line;
+        flipped[10] = flipped.at(10) == 'a' ? 'b' : 'a';
+        QTest::newRow("empty") << QByteArray() << 0 << 0 << false;
+        QTest::newRow("two lines") << line + line << 2 << 0 << false;
+        QTest::newRow("torn last line") << line + line.left(line.size() - 5) << 1 << 0 << true;
+        QTest::newRow("no line end at all") << line.left(line.size() - 1) << 0 << 0 << true;
+        QTest::newRow("changed byte") << flipped + line << 1 << 1 << false;
+        QTest::newRow("blank line") << QByteArray("\n") + line << 1 << 1 << false;
+        QTest::newRow("unknown kind") << QByteArray("undo a b c d e f 00000000\n") << 0 << 1 << false;
+        QTest::newRow("zero bytes of a power cut") << line + QByteArray(40, '\0') + "\n" << 1 << 1 << false;
+    }
+    void logParsing()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, records);
+        QFETCH(int, badLines);
+        QFETCH(bool, tornTail);
+        const JournalLogContent content = journalLog::parse(data);
+        QCOMPARE(content.records.size(), records);
+        QCOMPARE(content.iBadLines, badLines);
+        QCOMPARE(content.bTornTail, tornTail);
+        for (const JournalLogRecord &record : content.records) {
+            QCOMPARE(record.info.path, QStringLiteral("/图 片/a b"));
+            QCOMPARE(record.info.jpgName, QStringLiteral("x%1 y.jpg"));
+            QVERIFY(record.info.xmlName.isEmpty());
+            QCOMPARE(journalLog::encode(record), journalLog::encode(content.records.first()));
+        }
+    }
+
+    // The log replayed at load: entries, removals, a torn last line; a log with lines that
+    // cannot be read is kept aside (a copy) and reported before it is folded in.
+    void logReplayedAtLoad()
+    {
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(kFile, journal(entry("/src", "a.jpg", "n1.jpg", "/res"))));
+        const auto line = [](JournalLogRecord::Kind kind, const QString &strName, const QString &strNew) {
+            JournalLogRecord record;
+            record.kind = kind;
+            record.info = {QStringLiteral("2026-12-12"), QStringLiteral("/src"), strName, QString(), strNew,
+                           QStringLiteral("/res")};
+            return journalLog::encode(record);
+        };
+        const QByteArray logText = line(JournalLogRecord::Done, QStringLiteral("b.jpg"), QStringLiteral("n2.jpg"))
+            + line(JournalLogRecord::Remove, QStringLiteral("a.jpg"), QString()) + "garbage\n"
+            + line(JournalLogRecord::Done, QStringLiteral("c.jpg"), QStringLiteral("n3.jpg"))
+            + line(JournalLogRecord::Done, QStringLiteral("d.jpg"), QStringLiteral("n4.jpg")).left(30);
+        QVERIFY(sandbox.writeFile(QStringLiteral("data/log/pictureConfig.log"), logText));
+        takeOperatorReports();
+        initPictureListXml store;
+        QCOMPARE(store.pictureList().size(), 2);
+        QCOMPARE(store.pictureList().at(0)->jpgName, QStringLiteral("b.jpg"));
+        QCOMPARE(store.pictureList().at(1)->jpgName, QStringLiteral("c.jpg"));
+        // Folded in at once: the journal holds the result, the log is empty.
+        QCOMPARE(sandbox.readFile(QStringLiteral("data/log/pictureConfig.log")), QByteArray());
+        QVERIFY(sandbox.readFile(kFile).contains("jpgName=\"c.jpg\""));
+        const QStringList aside = QDir(sandbox.filePath(QStringLiteral("data/log"))).entryList({"pictureConfig.log.bad-*"});
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(sandbox.readFile(QStringLiteral("data/log/") + aside.first()), logText);
+        const QStringList reports = takeOperatorReports();
+        QCOMPARE(reports.size(), 1);
+        QVERIFY(reports.first().contains(aside.first()));
+    }
+
+    // A filing begun but not done: completed when its copy and annotation file are whole,
+    // else its partial files are removed (the picture is filed again by the next run).
+    void begunFilingsAreSettledAtLoad_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<QByteArray>("annotation");
+        QTest::addColumn<bool>("completed");
+        QTest::newRow("copy and annotation whole") << true << QByteArray("<annotation/>") << true;
+        QTest::newRow("annotation cut off") << true << QByteArray("<annotation><obj") << false;
+        QTest::newRow("annotation missing") << true << QByteArray() << false;
+        QTest::newRow("only the partial copy") << false << QByteArray() << false;
+    }
+    void begunFilingsAreSettledAtLoad()
+    {
+        QFETCH(bool, copy);
+        QFETCH(QByteArray, annotation);
+        QFETCH(bool, completed);
+        TestSandbox sandbox;
+        const QString strRes = sandbox.filePath(QStringLiteral("res"));
+        JournalLogRecord record;
+        record.kind = JournalLogRecord::Begin;
+        record.info = {QStringLiteral("2026-12-12"), QStringLiteral("/src"), QStringLiteral("a.jpg"), QString(),
+                       QStringLiteral("n1.jpg"), strRes};
+        QVERIFY(sandbox.writeFile(QStringLiteral("data/log/pictureConfig.log"), journalLog::encode(record)));
+        QVERIFY(sandbox.writeFile(QStringLiteral("res/n1.jpg.part"), "partial"));
+        QVERIFY(sandbox.writeFile(QStringLiteral("res/n1.jpg.part.AbC123"), "temporary"));
+        QVERIFY(sandbox.writeFile(QStringLiteral("res/other.jpg"), "someone else's"));
+        if (copy)
+            QVERIFY(sandbox.writeFile(QStringLiteral("res/n1.jpg"), "copy"));
+        if (!annotation.isNull())
+            QVERIFY(sandbox.writeFile(QStringLiteral("res/n1.xml"), annotation));
+        initPictureListXml store;
+        QCOMPARE(store.containsPicture(QStringLiteral("/src"), QStringLiteral("a.jpg")), completed);
+        QStringList expected = {QStringLiteral("other.jpg")};
+        if (completed)
+            expected = QStringList({QStringLiteral("n1.jpg"), QStringLiteral("n1.xml"), QStringLiteral("other.jpg")});
+        // The partial copy of a completed filing cannot exist (the rename made the copy);
+        // here it is a stray file and goes only with an undone filing.
+        QStringList present = QDir(strRes).entryList(QDir::Files);
+        present.removeAll(QStringLiteral("n1.jpg.part"));
+        present.removeAll(QStringLiteral("n1.jpg.part.AbC123"));
+        QCOMPARE(present, expected);
+        if (!completed) {
+            QVERIFY(!QFileInfo::exists(strRes + QStringLiteral("/n1.jpg.part")));
+            QVERIFY(!QFileInfo::exists(strRes + QStringLiteral("/n1.jpg.part.AbC123")));
+        }
+        QCOMPARE(initPictureListXml().containsPicture(QStringLiteral("/src"), QStringLiteral("a.jpg")), completed);
     }
 
     void chinesePathsAndNames()

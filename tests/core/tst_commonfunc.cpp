@@ -300,7 +300,7 @@ private slots:
         const QString strRoot = sandbox.filePath(QStringLiteral("root"));
         for (const char *pName : {"a.jpg", ".hidden.jpg", "a.xml", "sub/b.jpg", "sub/deeper/h.jpg", "process/c.jpg",
                                   "crop/d.jpg", "贴图/e.jpg", "移除/f.jpg", "sub/process/g.jpg", ".hiddendir/i.jpg",
-                                  "中文/j.jpg"})
+                                  "中文/j.jpg", "crop/process/k.jpg"})
             QVERIFY(sandbox.writeFile(strRoot + QLatin1Char('/') + QString::fromUtf8(pName), "x"));
         QVERIFY(QFile::link(strRoot + QStringLiteral("/a.jpg"), strRoot + QStringLiteral("/link.jpg")));
         QVERIFY(QFile::link(strRoot, strRoot + QStringLiteral("/sub/loop")));
@@ -313,6 +313,11 @@ private slots:
         QVERIFY(found.indexOf(QStringLiteral("a.jpg")) < 2 && found.indexOf(QStringLiteral(".hidden.jpg")) < 2);
         QVERIFY(found.indexOf(QStringLiteral("sub/b.jpg")) < found.indexOf(QStringLiteral("sub/deeper/h.jpg")));
         QVERIFY(gCommonFunc->findFiles(sandbox.filePath(QStringLiteral("missing")), QStringLiteral("*.jpg")).isEmpty());
+
+        // Folders by name, in the same folders: once each, none inside a skipped folder.
+        const QStringList folders = relativeNames(gCommonFunc->findFolders(strRoot, QStringLiteral("process")), strRoot);
+        QCOMPARE(QSet<QString>(folders.begin(), folders.end()), (QSet<QString>{"process", "sub/process"}));
+        QCOMPARE(folders.size(), 2);
     }
 
     void removeFolder()
@@ -335,6 +340,24 @@ private slots:
 
         QVERIFY(gCommonFunc->removeFolder(strFolder));
         QVERIFY(!gCommonFunc->removeFolder(QString()));
+    }
+
+    // The folder asked for is itself a link (a linked process/ or crop/): the link goes,
+    // what it points to stays whole.
+    void removeFolderThatIsALinkRemovesTheLinkOnly()
+    {
+        TestSandbox sandbox;
+        const QString strOutside = sandbox.filePath(QStringLiteral("outside"));
+        const QString strLink = sandbox.filePath(QStringLiteral("tree/process"));
+        QVERIFY(sandbox.writeFile(strOutside + QStringLiteral("/keep.jpg"), "x"));
+        QVERIFY(sandbox.writeFile(strOutside + QStringLiteral("/sub/keep.xml"), "x"));
+        QVERIFY(QDir().mkpath(sandbox.filePath(QStringLiteral("tree"))));
+        QVERIFY(QFile::link(strOutside, strLink));
+        QVERIFY(gCommonFunc->removeFolder(strLink));
+        QVERIFY(!QFileInfo(strLink).isSymLink());
+        QVERIFY(!QFileInfo::exists(strLink));
+        QVERIFY(QFileInfo(strOutside + QStringLiteral("/keep.jpg")).isFile());
+        QVERIFY(QFileInfo(strOutside + QStringLiteral("/sub/keep.xml")).isFile());
     }
 
     void removeFolderKeepsFolderWithHiddenEntry()

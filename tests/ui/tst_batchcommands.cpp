@@ -510,6 +510,21 @@ private slots:
         QCOMPARE(gPictureListXml->pictureList().size(), iJournal);
     }
 
+    // The journal cannot be written: nothing is filed and the operator is not told success.
+    void batchAnnotationWithUnwritableJournalReportsFailure()
+    {
+        makeWindow();
+        const QString strFolder = m_pSandbox->filePath(QStringLiteral("batch"));
+        QVERIFY(m_pSandbox->writeJpeg(strFolder + QStringLiteral("/a.jpg"), kPicWidth, kPicHeight, Qt::darkCyan));
+        browse(strFolder);
+        QVERIFY(QDir().mkpath(gPictureListXml->logPath()));
+        QTest::mouseClick(title()->createXmlAllButton(), Qt::LeftButton);
+        QTRY_VERIFY(!m_pWindow->waitDialog());
+        QCOMPARE(messages(), QStringList({QStringLiteral("标定批处理失败，有文件或记录写入不成功，请查看日志！")}));
+        QVERIFY(filesIn(resultFolder(QStringLiteral("正确"))).isEmpty());
+        QVERIFY(!gPictureListXml->containsPicture(strFolder, QStringLiteral("a.jpg")));
+    }
+
     void cropCheckSendsErrorPictureThatIsThenFiled_data()
     {
         QTest::addColumn<QString>("strCommand");

@@ -678,6 +678,23 @@ private slots:
         QVERIFY(gPictureListXml->containsPicture(m_folder, QStringLiteral("E.JPG")));
     }
 
+    // All or nothing: a journal that cannot be written takes the copy and its annotation
+    // file away again, leaves the row unmarked and tells the operator.
+    void anUnwritableJournalFilesNothing()
+    {
+        makeWindow();
+        browse();
+        chooseRow(0);
+        drag(QPoint(40, 40), QPoint(140, 140));
+        QVERIFY(QDir().mkpath(gPictureListXml->logPath()));
+        QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
+        QCOMPARE(m_messages, QStringList{QStringLiteral("图片标记失败，记录文件写入不成功！")});
+        QVERIFY(m_notices.isEmpty());
+        QVERIFY(!gPictureListXml->containsPicture(m_folder, QStringLiteral("a.jpg")));
+        QVERIFY(!list()->table()->cell(0, 0).data(fileMarkDelegate::markRole).toBool());
+        QVERIFY(filesIn(resultFolder(QStringLiteral("新增"))).isEmpty());
+    }
+
     void aFullDiskKeepsTheSourceAndSaysSo()
     {
         makeWindow();

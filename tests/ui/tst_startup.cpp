@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -36,7 +37,58 @@ QString logFileName(const QDate &date)
 class tst_startup : public QObject
 {
     Q_OBJECT
+private:
+    // The built program copied into appDir with the shipped data/; returns its path.
+    static QString installInto(const QString &appDir)
+    {
+        const QString built = TestSandbox::binDir() + QStringLiteral("/vocdesk");
+        const QString program = appDir + QStringLiteral("/vocdesk");
+        if (!QFileInfo::exists(built) || !QDir().mkpath(appDir) || !QFile::copy(built, program)
+            || !QFile::setPermissions(program, QFile::permissions(built)))
+            return QString();
+        const QString shippedData = TestSandbox::binDir() + QStringLiteral("/data");
+        if (QFileInfo(shippedData).isDir() && !copyTree(shippedData, appDir + QStringLiteral("/data")))
+            return QString();
+        return program;
+    }
+
 private slots:
+    // While another program holds the application folder, a second vocdesk logs why, says
+    // so in a message and builds no window (it is ended here while the message is open).
+    void secondProgramOnOneFolderSaysSo()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString appDir = root.path() + QStringLiteral("/app");
+        const QString program = installInto(appDir);
+        QVERIFY(!program.isEmpty());
+        QVERIFY(QDir().mkpath(appDir + QStringLiteral("/data")));
+        QLockFile held(appDir + QStringLiteral("/data/.lock"));
+        QVERIFY(held.tryLock(0));
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.start(program, QStringList());
+        QVERIFY2(process.waitForStarted(30000), qPrintable(process.errorString()));
+        const QString logDir = appDir + QStringLiteral("/log");
+        const auto logText = [&logDir]() {
+            QString text;
+            for (const QString &strName : QDir(logDir).entryList(QDir::Files)) {
+                QFile file(logDir + QLatin1Char('/') + strName);
+                if (file.open(QIODevice::ReadOnly))
+                    text += QString::fromUtf8(file.readAll());
+            }
+            return text;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("vocdesk not started: 另一个程序正在使用该应用目录")), 60000);
+        QVERIFY(!logText().contains(QStringLiteral("vocdesk started")));
+        QVERIFY(!QFileInfo::exists(appDir + QStringLiteral("/data/log")));
+        process.kill();
+        QVERIFY(process.waitForFinished(30000));
+    }
+
     void startsAndLogs()
     {
         const QString built = TestSandbox::binDir() + QStringLiteral("/vocdesk");
@@ -84,6 +136,51 @@ private slots:
             "(0|[1-9]\\d{0,2}), .*, , 0, \\n$"));
         QVERIFY2(line.match(first).hasMatch(), qPrintable(first));
 
+        process.kill();
+        QVERIFY(process.waitForFinished(30000));
+    }
+
+    void appFolderChosenOnTheCommandLineOrEnvironment_data()
+    {
+        QTest::addColumn<bool>("fromEnvironment");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("--app-dir") << false << "chosen with --app-dir";
+        QTest::newRow("VOCDESK_APP_DIR") << true << "chosen with VOCDESK_APP_DIR";
+    }
+
+    // The built program, left where it is, works in the folder it is given and logs which.
+    void appFolderChosenOnTheCommandLineOrEnvironment()
+    {
+        QFETCH(bool, fromEnvironment);
+        QFETCH(QString, reason);
+        QTemporaryDir chosen;
+        QVERIFY(chosen.isValid());
+        QVERIFY(copyTree(TestSandbox::binDir() + QStringLiteral("/data"), chosen.filePath(QStringLiteral("data"))));
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("VOCDESK_APP_DIR"));
+        if (fromEnvironment)
+            env.insert(QStringLiteral("VOCDESK_APP_DIR"), chosen.path());
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(TestSandbox::binDir() + QStringLiteral("/vocdesk"),
+                      fromEnvironment ? QStringList() : QStringList{QStringLiteral("--app-dir"), chosen.path()});
+        QVERIFY2(process.waitForStarted(30000), qPrintable(process.errorString()));
+
+        const QString logDir = chosen.filePath(QStringLiteral("log"));
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(logDir).entryList(QDir::Files).isEmpty(), 60000);
+        QFile log(logDir + QLatin1Char('/') + QDir(logDir).entryList(QDir::Files).first());
+        const QString expected = QStringLiteral("app folder: %1 (%2)").arg(chosen.path(), reason);
+        const auto logged = [&log, &expected] {
+            if (!log.open(QIODevice::ReadOnly))
+                return false;
+            const bool bFound = QString::fromUtf8(log.readAll()).contains(expected);
+            log.close();
+            return bFound;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logged(), 60000);
         process.kill();
         QVERIFY(process.waitForFinished(30000));
     }

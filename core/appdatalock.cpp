@@ -1,0 +1,32 @@
+#include "core/appdatalock.h"
+
+#include "core/appfolder.h"
+
+appDataLock::appDataLock()
+    : m_strPath(appFolder() + QStringLiteral("/data/.lock"))
+    , m_lock(m_strPath)
+{
+    // Only the holder's death makes a lock stale: a long batch run keeps its lock.
+    m_lock.setStaleLockTime(0);
+}
+
+bool appDataLock::tryLock()
+{
+    if (m_lock.tryLock(0))
+        return true;
+    qint64 iPid = 0;
+    QString strHost;
+    QString strApp;
+    switch (m_lock.error()) {
+    case QLockFile::LockFailedError:
+        m_lock.getLockInfo(&iPid, &strHost, &strApp);
+        m_strError = QStringLiteral("另一个程序正在使用该应用目录（%1，进程 %2），请等待其结束后再试！")
+                         .arg(strApp.isEmpty() ? QStringLiteral("?") : strApp)
+                         .arg(iPid);
+        break;
+    default:
+        m_strError = QStringLiteral("无法创建应用目录锁文件：") + m_strPath;
+        break;
+    }
+    return false;
+}
