@@ -9,6 +9,11 @@
 
 #include <cstdio>
 
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #endif
@@ -127,4 +132,20 @@ bool replaceFile::copy(const QString &strSource, const QString &strTarget, Durab
         return false;
     }
     return true;
+}
+
+bool replaceFile::syncFolder(const QString &strFolder)
+{
+#ifdef Q_OS_WIN
+    // NTFS journals its folder entries with the file's own flush.
+    Q_UNUSED(strFolder)
+    return true;
+#else
+    const int fd = ::open(QFile::encodeName(strFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool bSynced = ::fsync(fd) == 0;
+    ::close(fd);
+    return bSynced;
+#endif
 }

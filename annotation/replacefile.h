@@ -17,4 +17,7 @@ public:
     static bool write(const QString &strPath, const QByteArray &data, Durability durability, QString *pError);
     // Copies strSource over strTarget; true when the copy has the source's size.
     static bool copy(const QString &strSource, const QString &strTarget, Durability durability, QString *pError);
+    // Forces the folder's own entries (names made, renamed or removed in it) to the disk: a
+    // synced file is only safe from a power cut once the entry naming it is on disk too.
+    static bool syncFolder(const QString &strFolder);
 };

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QFile>
-#include <QFont>
 #include <QIcon>
 #include <QStringList>
 #include <QTimer>
@@ -13,6 +12,7 @@
 #include "core/operatorreports.h"
 #include "ui/commonwidgetfunc.h"
 #include "ui/mainwidget.h"
+#include "ui/widgetfactory.h"
 
 int main(int argc, char *argv[])
 {
@@ -30,9 +30,7 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(logMessageHandler);
     appFolderChoice.writeToLog();
 
-    QFont font;
-    font.setFamily(QStringLiteral("微软雅黑"));
-    QApplication::setFont(font);
+    QApplication::setFont(widgetFactory::applicationFont());
 
     QFile styleFile(QStringLiteral(":/resource/skin.css"));
     if (styleFile.open(QIODevice::ReadOnly)) {

@@ -11,6 +11,7 @@
 #include <future>
 
 #include "annotation/initsignpicturexml.h"
+#include "annotation/replacefile.h"
 #include "batch/picoperate.h"
 #include "config/initpicturelistxml.h"
 #include "config/initsystemconfigxml.h"
@@ -160,8 +161,9 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
             reportProgress();
             continue;
         }
-        // The rename reaches the disk with the journal's forced line below.
-        if (!QFile::rename(strPartial, strNewPath)) {
+        // The folder is forced to the disk before the entry counts: the names of the copy and
+        // its annotation file must survive a power cut as their contents do.
+        if (!QFile::rename(strPartial, strNewPath) || !replaceFile::syncFolder(filing.newNamePath)) {
             qDebug().noquote() << QStringLiteral("signCreateAllThread copy cannot be put in place, not filed: ") + strNewPath;
             removeQuietly(strPartial);
             removeQuietly(strNewPath);

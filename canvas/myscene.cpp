@@ -75,6 +75,8 @@ void myScene::onSetShowPic(const QString &strFile)
 {
     m_bPictureShown = true;
     m_pBackground->show();
+    // The picture is chosen with the mouse elsewhere (the list, the paint button).
+    showGuides(false);
     loadBackground(strFile);
 }
 
@@ -181,6 +183,37 @@ BoxSet myScene::boxSet() const
     return set;
 }
 
+void myScene::followViewResize(double dFactorX, double dFactorY)
+{
+    for (rectWidget *pBox : qAsConst(m_boxWidgets)) {
+        pBox->setRect(pBox->left * dFactorX, pBox->top * dFactorY, pBox->right * dFactorX, pBox->bottom * dFactorY);
+        if (!pBox->pixelCoordsValid) {
+            // Drawn boxes carry their scene edges as their pixel texts.
+            pBox->pixelXmin = QString::number(pBox->left, 'g', 6);
+            pBox->pixelYmin = QString::number(pBox->top, 'g', 6);
+            pBox->pixelXmax = QString::number(pBox->right, 'g', 6);
+            pBox->pixelYmax = QString::number(pBox->bottom, 'g', 6);
+        }
+        // The embedding keeps the size it was made with: the box is embedded afresh, as a new
+        // box would be, or it would be painted clipped to its old size.
+        QGraphicsProxyWidget *pProxy = pBox->graphicsProxyWidget();
+        auto *pOld = pProxy ? dynamic_cast<myQGraphicsWidget *>(pProxy->parentItem()) : nullptr;
+        const int iItem = m_boxItems.indexOf(pOld);
+        if (iItem < 0)
+            continue;
+        const bool bHidden = pBox->isHidden();
+        destroyWrapper(pOld);
+        myQGraphicsWidget *pItem = embedWidget(pBox, 1);
+        pItem->setPos(pBox->left, pBox->top);
+        pItem->setBoxId(pBox->boxId());
+        pItem->setCategory(pBox->category());
+        pBox->setVisible(!bHidden);
+        m_boxItems[iItem] = pItem;
+    }
+    m_lastGuidePoint = QPointF(m_lastGuidePoint.x() * dFactorX, m_lastGuidePoint.y() * dFactorY);
+    m_pBackground->setDisplaySize(QSize(gInitData->iViewWidth, gInitData->iViewHeight));
+}
+
 void myScene::rebuildGuides()
 {
     if (m_pHorizontalItem) {
@@ -203,7 +236,8 @@ void myScene::moveGuides(const QPointF &point)
 {
     if (!m_pHorizontalItem)
         return;
-    if (std::trunc(std::fabs(point.x() - m_lastGuidePoint.x())) < 1.0
+    // Hidden guides show again on any move, even one back to where they were.
+    if (!m_pHorizontalGuide->isHidden() && std::trunc(std::fabs(point.x() - m_lastGuidePoint.x())) < 1.0
         && std::trunc(std::fabs(point.y() - m_lastGuidePoint.y())) < 1.0)
         return;
     m_lastGuidePoint = point;

@@ -67,6 +67,10 @@ public:
     // everything the crop cutter needs to cut the boxes of the shown picture.
     BoxSet boxSet() const;
 
+    // The view was resized: every box, the picture and the guide lines follow the new scene
+    // size (the data model already holds it), so each box covers the same picture pixels.
+    void followViewResize(double dFactorX, double dFactorY);
+
     // Guide lines.
     void rebuildGuides();
     void moveGuides(const QPointF &point);

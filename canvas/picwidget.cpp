@@ -36,27 +36,7 @@ bool picWidget::loadPicture(const QString &strPath, int iWidth, int iHeight)
     else
         qDebug("picWidget cannot open picture %s", qUtf8Printable(strPath));
 
-    QImage display;
-    if (!m_bytes.isEmpty()) {
-        QBuffer buffer(&m_bytes);
-        QImageReader reader(&buffer);
-        const QSize headerSize = reader.size();
-        if (headerSize.isValid() && !headerSize.isEmpty() && !viewSize.isEmpty()
-            && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-            reader.setScaledSize(viewSize);
-            display = reader.read();
-            if (!display.isNull())
-                m_pictureSize = headerSize;
-        }
-        if (m_pictureSize.isEmpty()) {
-            // No reduced-scale decoding for this format (or it failed): decode fully once and
-            // scale that.
-            m_full = decodeFull();
-            m_pictureSize = m_full.size();
-            if (!m_full.isNull() && !viewSize.isEmpty())
-                display = m_full.scaled(viewSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        }
-    }
+    QImage display = decodeForDisplay(viewSize);
     if (m_pictureSize.isEmpty()) {
         if (!m_bytes.isEmpty())
             qDebug("picWidget cannot read picture %s", qUtf8Printable(strPath));
@@ -64,19 +44,57 @@ bool picWidget::loadPicture(const QString &strPath, int iWidth, int iHeight)
         m_pictureSize = QSize(0, 0);
         display = QImage();
     }
-    m_display = QPixmap::fromImage(std::move(display));
 
     m_strWidth = QString::number(m_pictureSize.width());
     m_strHeight = QString::number(m_pictureSize.height());
     gInitData->setPictureSize(m_pictureSize.width(), m_pictureSize.height());
+    showDisplay(std::move(display), viewSize);
+    return hasPicture();
+}
 
+void picWidget::setDisplaySize(const QSize &viewSize)
+{
+    const QSize size(qMax(viewSize.width(), 0), qMax(viewSize.height(), 0));
+    showDisplay(hasPicture() ? decodeForDisplay(size) : QImage(), size);
+}
+
+QImage picWidget::decodeForDisplay(const QSize &viewSize)
+{
+    QImage display;
+    if (m_bytes.isEmpty())
+        return display;
+    if (m_full.isNull()) {
+        QBuffer buffer(&m_bytes);
+        QImageReader reader(&buffer);
+        const QSize headerSize = reader.size();
+        if (headerSize.isValid() && !headerSize.isEmpty() && !viewSize.isEmpty()
+            && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+            reader.setScaledSize(viewSize);
+            display = reader.read();
+            if (!display.isNull()) {
+                m_pictureSize = headerSize;
+                return display;
+            }
+        }
+        // No reduced-scale decoding for this format (or it failed): decode fully once and
+        // scale that.
+        m_full = decodeFull();
+        m_pictureSize = m_full.size();
+    }
+    if (!m_full.isNull() && !viewSize.isEmpty())
+        display = m_full.scaled(viewSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return display;
+}
+
+void picWidget::showDisplay(QImage display, const QSize &viewSize)
+{
+    m_display = QPixmap::fromImage(std::move(display));
     m_pLabel->setFixedSize(viewSize);
     m_pLabel->setScaledContents(true);
     m_pLabel->setPixmap(m_display);
     // Take the new size now rather than on the next layout pass, so the embedding proxy
     // covers the scene rectangle as soon as the picture is shown.
     resize(viewSize);
-    return hasPicture();
 }
 
 QImage picWidget::decodeFull() const

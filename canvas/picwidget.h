@@ -25,6 +25,8 @@ public:
     // data model and shows it stretched to iWidth x iHeight. An unreadable file leaves no
     // picture, of size 0 x 0, and returns false.
     bool loadPicture(const QString &strPath, int iWidth, int iHeight);
+    // Shows the loaded picture stretched to a new view size (the view was resized).
+    void setDisplaySize(const QSize &viewSize);
 
     bool hasPicture() const { return !m_pictureSize.isEmpty(); }
     QSize pictureSize() const { return m_pictureSize; }
@@ -40,6 +42,9 @@ public:
 
 private:
     QImage decodeFull() const;
+    // The picture stretched to viewSize, decoded from the kept bytes; sets the picture size.
+    QImage decodeForDisplay(const QSize &viewSize);
+    void showDisplay(QImage display, const QSize &viewSize);
 
     QLabel *m_pLabel;
     QByteArray m_bytes;

@@ -7,6 +7,7 @@
 #include <QStyleOption>
 #include <QVBoxLayout>
 
+#include "annotation/scenegeometry.h"
 #include "config/initfeaturepropertyxml.h"
 #include "config/initsystemconfigxml.h"
 #include "core/appclock.h"
@@ -64,6 +65,15 @@ void rectWidget::setBoxId(const QString &strBoxId)
     m_strBoxId = strBoxId;
 }
 
+void rectWidget::setRect(double dLeft, double dTop, double dRight, double dBottom)
+{
+    left = dLeft;
+    top = dTop;
+    right = dRight;
+    bottom = dBottom;
+    setFixedSize(spanToSize(right - left), spanToSize(bottom - top));
+}
+
 void rectWidget::setCategory(const QString &strName)
 {
     m_strCategory = strName;
@@ -111,6 +121,17 @@ ObjectInfo toObjectInfo(const rectWidget &box)
     info.pixelYmin = box.pixelYmin;
     info.pixelYmax = box.pixelYmax;
     return info;
+}
+
+void scaleSceneEdges(ObjectInfo &info, double dFactorX, double dFactorY)
+{
+    auto scaled = [](const QString &strValue, double dFactor) {
+        return QString::number(SceneGeometry::sceneValue(strValue) * dFactor, 'f', 20);
+    };
+    info.xmin = scaled(info.xmin, dFactorX);
+    info.xmax = scaled(info.xmax, dFactorX);
+    info.ymin = scaled(info.ymin, dFactorY);
+    info.ymax = scaled(info.ymax, dFactorY);
 }
 
 QString newBoxId()

@@ -21,6 +21,8 @@ public:
     explicit rectWidget(const CurrentBoxInfo &box);
 
     void setBoxId(const QString &strBoxId);
+    // New edges in scene units; the widget's size follows (its position is the wrapper's).
+    void setRect(double dLeft, double dTop, double dRight, double dBottom);
     QString boxId() const { return m_strBoxId; }
 
     // Stores the category and re-applies the colour (category colour of the feature store)
@@ -63,6 +65,10 @@ private:
 // The box as a record: attributes copied, edges in fixed notation with 20 decimals, pixel
 // texts and their flag copied unchanged.
 ObjectInfo toObjectInfo(const rectWidget &box);
+
+// Multiplies the record's scene-unit edges by the factors (the view was resized); the pixel
+// texts of a record whose pixel coordinates are valid stay as they are.
+void scaleSceneEdges(ObjectInfo &info, double dFactorX, double dFactorY);
 
 // A new box id: local time "yyyyMMddhhmmss" followed by a pseudo-random number.
 QString newBoxId();

@@ -3,6 +3,7 @@
 #include "annotation/initsignpicturexml.h"
 #include "annotation/scenegeometry.h"
 #include "canvas/myscene.h"
+#include "canvas/rectwidget.h"
 #include "core/initdata.h"
 
 redoUndoOperation *gRedoUndoOperation = nullptr;
@@ -52,6 +53,16 @@ void redoUndoOperation::restoreHeldHistory()
     m_undoList = std::move(m_heldUndoList);
     m_heldRedoList.clear();
     m_heldUndoList.clear();
+}
+
+void redoUndoOperation::scaleSnapshots(double dFactorX, double dFactorY)
+{
+    for (QList<Snapshot> *pList : {&m_undoList, &m_redoList, &m_heldUndoList, &m_heldRedoList}) {
+        for (Snapshot &snapshot : *pList) {
+            for (ObjectInfo &info : snapshot)
+                scaleSceneEdges(info, dFactorX, dFactorY);
+        }
+    }
 }
 
 void redoUndoOperation::undo()

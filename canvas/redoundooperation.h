@@ -31,6 +31,8 @@ public:
     // restoreHeldHistory() brings it back when the labelled view returns; reset() drops it.
     void holdHistory();
     void restoreHeldHistory();
+    // The view was resized: every recorded box (held ones too) follows the scene's scale.
+    void scaleSnapshots(double dFactorX, double dFactorY);
 
     int undoCount() const { return m_undoList.size(); }
     int redoCount() const { return m_redoList.size(); }

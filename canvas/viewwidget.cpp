@@ -4,12 +4,14 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
+#include "annotation/initsignpicturexml.h"
 #include "batch/picoperate.h"
 #include "batch/pictruncate.h"
 #include "canvas/myscene.h"
 #include "canvas/myview.h"
 #include "canvas/pictureread.h"
 #include "canvas/picwidget.h"
+#include "canvas/rectwidget.h"
 #include "canvas/redoundooperation.h"
 #include "canvas/sceneshowfilter.h"
 #include "canvas/sceneupdate.h"
@@ -69,18 +71,37 @@ viewWidget::~viewWidget()
 
 void viewWidget::applyModeToScene(bool bEditMode)
 {
-    m_pScene->showGuides(bEditMode);
+    // A mode change comes from a button, the list or a tab, with the mouse elsewhere: the
+    // guide lines stay hidden until the mouse moves over the canvas and shows where it is.
+    m_pScene->showGuides(false);
     m_pScene->background()->setEditCursor(bEditMode);
 }
 
 void viewWidget::resizeEvent(QResizeEvent *event)
 {
+    const int iOldWidth = m_iWidth;
+    const int iOldHeight = m_iHeight;
     m_iWidth = event->size().width();
     m_iHeight = event->size().height();
     m_pScene->setSceneRect(0, 0, m_iWidth, m_iHeight);
     m_pView->resize(m_iWidth, m_iHeight);
     m_pView->setSceneRect(0, 0, m_iWidth, m_iHeight);
     gInitData->setViewSize(m_iWidth, m_iHeight);
+    if (iOldWidth > 0 && iOldHeight > 0 && m_iWidth > 0 && m_iHeight > 0
+        && (iOldWidth != m_iWidth || iOldHeight != m_iHeight)) {
+        // Scene units are view pixels: after a resize (restore, maximise) the picture and every
+        // box, shown, kept in the annotation list or in the history, take the new scale, so
+        // saving converts them with the new view size to the same picture pixels as before.
+        const double dFactorX = double(m_iWidth) / iOldWidth;
+        const double dFactorY = double(m_iHeight) / iOldHeight;
+        m_pScene->followViewResize(dFactorX, dFactorY);
+        if (gSignPictureXml) {
+            for (ObjectInfo *pInfo : qAsConst(gSignPictureXml->destInfo.objects))
+                scaleSceneEdges(*pInfo, dFactorX, dFactorY);
+        }
+        if (gRedoUndoOperation)
+            gRedoUndoOperation->scaleSnapshots(dFactorX, dFactorY);
+    }
     m_pScene->rebuildGuides();
     m_pView->viewport()->update();
     QWidget::resizeEvent(event);

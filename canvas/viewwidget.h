@@ -24,8 +24,8 @@ public:
     myView *view() const { return m_pView; }
     mainTitle *title() const { return m_pTitle; }
 
-    // Edit mode shows the guide lines (if any) at their last place and gives the picture
-    // the arrow cursor; move mode hides them and gives it the open hand.
+    // Edit mode gives the picture the arrow cursor, move mode the open hand; both hide the
+    // guide lines until the mouse next moves over the canvas.
     void applyModeToScene(bool bEditMode);
 
 protected:

@@ -18,6 +18,7 @@
 #include <csignal>
 #endif
 
+#include "annotation/replacefile.h"
 #include "core/appclock.h"
 #include "core/appfolder.h"
 #include "core/initdata.h"
@@ -649,6 +650,11 @@ bool initPictureListXml::compactLocked()
     if (!saveXmlLocked())
         return false;
     afterJournalWrite();
+    // The log is emptied only once the new journal's name is on the disk.
+    if (!replaceFile::syncFolder(QFileInfo(m_strPath).absolutePath())) {
+        qDebug().noquote() << m_strPath + QStringLiteral(" folder cannot be forced to the disk; the log is kept");
+        return true;
+    }
     m_sinceCompact.start();
     QString strError;
     if (!m_log.clear(&strError)) {

@@ -44,6 +44,7 @@ void initSystemConfigXml::setDefaults()
     batchBtnShow = 0;
     paintBtnShow = 0;
     removeBtnShow = 0;
+    configBtnShow = 0;
 }
 
 void initSystemConfigXml::load()
@@ -89,6 +90,8 @@ void initSystemConfigXml::load()
             paintBtnShow = toNumber(strValue);
         else if (strName == QLatin1String("removeBtnShow"))
             removeBtnShow = toNumber(strValue);
+        else if (strName == QLatin1String("configBtnShow"))
+            configBtnShow = toNumber(strValue);
     }
 }
 
@@ -154,6 +157,7 @@ bool initSystemConfigXml::saveSystemConfig()
         writeValue(QStringLiteral("batchBtnShow"), QString::number(batchBtnShow));
         writeValue(QStringLiteral("paintBtnShow"), QString::number(paintBtnShow));
         writeValue(QStringLiteral("removeBtnShow"), QString::number(removeBtnShow));
+        writeValue(QStringLiteral("configBtnShow"), QString::number(configBtnShow));
         writer.writeEndElement();
         writer.writeEndDocument();
     }

@@ -6,7 +6,7 @@
 
 // The workstation switches of data/systemConfig/systemConfig.xml and the daily picture
 // counter. Every parameter has a default that holds when the file or the element is
-// missing; the parameters are read directly. saveSystemConfig writes all nine
+// missing; the parameters are read directly. saveSystemConfig writes all ten
 // parameters atomically into the existing data/systemConfig folder (it does not create
 // the folder); a failed save keeps everything in memory. A file that cannot be parsed is
 // kept aside (keepAside) at load, so the defaults never replace the operator's settings.
@@ -25,7 +25,7 @@ public:
     QString nextPicNum();
     // Makes today's counter at least iAtLeast (names up to it are taken). Does not save.
     void raisePicNum(qlonglong iAtLeast);
-    // Writes the nine parameters; false (and a log line) when the file could not be written.
+    // Writes the ten parameters; false (and a log line) when the file could not be written.
     bool saveSystemConfig();
 
     QString ipParm;
@@ -38,6 +38,8 @@ public:
     int batchBtnShow = 0;
     int paintBtnShow = 0;
     int removeBtnShow = 0;
+    // The settings button of the title bar: shown when not 0 (missing: 0, hidden).
+    int configBtnShow = 0;
 
 private:
     void setDefaults();

@@ -1,5 +1,7 @@
 #include "config/journallog.h"
 
+#include "annotation/replacefile.h"
+
 #include <QFileInfo>
 #include <QList>
 
@@ -113,8 +115,13 @@ bool journalLog::ensureOpen(QString *pError)
 {
     if (m_file.isOpen())
         return true;
-    if (m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    const bool bNew = !QFileInfo::exists(m_file.fileName());
+    if (m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        // A new log's lines are only safe once its name is on the disk.
+        if (bNew)
+            replaceFile::syncFolder(QFileInfo(m_file.fileName()).absolutePath());
         return true;
+    }
     *pError = m_file.errorString();
     return false;
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(qtbase5-dev cmake g++ make libbenchmark-dev xvfb xauth xdotool imagemagick fonts-wqy-microhei
-  dpkg-dev desktop-file-utils python3)
+  fonts-noto-cjk dpkg-dev desktop-file-utils python3)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QThread>
 #include <QToolTip>
@@ -45,6 +46,10 @@ fileWidget::fileWidget(QWidget *parent)
     folderLayout->addWidget(widgetFactory::makeInfoLabel(QStringLiteral("标记图片文件夹路径:"), folderSection));
     m_pFolderEdit = new QTextEdit(folderSection);
     m_pFolderEdit->setReadOnly(true);
+    // One line, scrolled to its end: the folder's own name shows, the whole path is the tooltip.
+    m_pFolderEdit->setLineWrapMode(QTextEdit::NoWrap);
+    m_pFolderEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pFolderEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     folderLayout->addWidget(m_pFolderEdit);
     auto *browseRow = new QHBoxLayout;
     browseRow->setContentsMargins(3, 3, 3, 3);
@@ -228,8 +233,12 @@ void fileWidget::onPictureBtnClicked()
     if (chosen.isEmpty())
         return;
     const QString path = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
-    if (loadFolder(path))
+    if (loadFolder(path)) {
         m_pFolderEdit->setPlainText(path);
+        m_pFolderEdit->setToolTip(path);
+        m_pFolderEdit->moveCursor(QTextCursor::End);
+        m_pFolderEdit->ensureCursorVisible();
+    }
     refreshTable();
     emit browseClickMsg();
 }
@@ -285,6 +294,7 @@ void fileWidget::onErrorPicture(QList<PictureInfo *> list)
         m_storage.clear();
     m_iSelectedRow = -1;
     m_pFolderEdit->clear();
+    m_pFolderEdit->setToolTip(QString());
     refreshTable();
 }
 

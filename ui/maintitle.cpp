@@ -141,6 +141,7 @@ mainTitle::mainTitle(QWidget *parent)
 void mainTitle::applyBatchButtonSetting()
 {
     m_pCreateXmlAllBtn->setVisible(gSystemConfigXml && gSystemConfigXml->batchBtnShow != 0);
+    m_pConfigBtn->setVisible(gSystemConfigXml && gSystemConfigXml->configBtnShow != 0);
 }
 
 QString mainTitle::percentText(int iZoomIn)

@@ -16,7 +16,8 @@ class mainTitle : public QWidget
 public:
     explicit mainTitle(QWidget *parent = nullptr);
 
-    // Hides "标定批处理" unless the system configuration's batchBtnShow is non-zero.
+    // Hides "标定批处理" unless the system configuration's batchBtnShow is non-zero, and the
+    // settings button unless its configBtnShow is non-zero.
     void applyBatchButtonSetting();
 
     QPushButton *biaoJiTabButton() const { return m_pBiaoJiBtn; }

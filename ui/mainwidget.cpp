@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +15,7 @@
 #include <QWindow>
 
 #include "annotation/initsignpicturexml.h"
+#include "annotation/replacefile.h"
 #include "batch/picoperate.h"
 #include "batch/signcreateallthread.h"
 #include "batch/xmlthread.h"
@@ -113,9 +113,6 @@ mainWidget::mainWidget(QWidget *parent)
     connect(pScene, &myScene::sendUndoMsg, this, &mainWidget::onUndoClick);
 
     m_pTitle->applyBatchButtonSetting();
-
-    m_pPaintWatcher = new QFileSystemWatcher(this);
-    connect(m_pPaintWatcher, &QFileSystemWatcher::fileChanged, this, &mainWidget::onPaintedFileChanged);
 
     grabKeyboard();
     // The grab would also take the keys of the dialogs this window opens (their text fields
@@ -337,7 +334,9 @@ void mainWidget::onCreateXml()
     // All or nothing: the copy and its annotation file first, then the journal and the mark.
     gSignPictureXml->createSignXml(0);
     const bool bAnnotationOk = gSignPictureXml->lastSaveOk();
-    const bool bJournalOk = bAnnotationOk && gPictureListXml->appendCurrentPicture();
+    // The result folder's entries reach the disk before the journal counts the filing.
+    const bool bJournalOk = bAnnotationOk && replaceFile::syncFolder(gInitData->strResultPath)
+        && gPictureListXml->appendCurrentPicture();
     if (!bJournalOk) {
         if (bNewCopy) {
             QFile::remove(strCopy);
@@ -414,25 +413,16 @@ void mainWidget::onPaintPicture()
         commonWidgetFunc::showNotice(QStringLiteral("未找到画图程序，无法涂抹！"));
         return;
     }
-    if (!modalSeam::startProgram(strProgram, {QDir::toNativeSeparators(strPicture)})) {
+    // The window waits until the paint program ends (it keeps painting, under the wait
+    // dialog): meanwhile the picture can be neither filed, moved nor removed, so the paint
+    // program's save lands on the picture that is then shown again.
+    if (!modalSeam::runProgram(strProgram, {QDir::toNativeSeparators(strPicture)}, this,
+                               QStringLiteral("涂抹中,关闭画图程序后继续......"))) {
         qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onPaintPicture cannot start ") + strProgram));
         commonWidgetFunc::showNotice(QStringLiteral("画图程序启动失败，无法涂抹！"));
         return;
     }
-    // The paint program runs on its own; the picture is shown again whenever it saves.
-    if (!m_pPaintWatcher->files().isEmpty())
-        m_pPaintWatcher->removePaths(m_pPaintWatcher->files());
-    m_pPaintWatcher->addPath(strPicture);
     scene()->onSetShowPic(strPicture);
-}
-
-void mainWidget::onPaintedFileChanged(const QString &strPath)
-{
-    // Editors often save by replacing the file, which ends the watch: watch it again.
-    if (QFileInfo::exists(strPath) && !m_pPaintWatcher->files().contains(strPath))
-        m_pPaintWatcher->addPath(strPath);
-    if (scene()->isPictureShown() && strPath == gInitData->currentPicturePath())
-        scene()->onSetShowPic(strPath);
 }
 
 void mainWidget::onUndoClick()
@@ -481,6 +471,7 @@ void mainWidget::onCreateXmlAll()
     connect(pWorker, &signCreateAllThread::signCreateAllFinish, this, &mainWidget::onCreateXmlAllFinish);
     connect(pWorker, &signCreateAllThread::progressMsg, m_pWaitDialog.data(), &xmlWaitDialog::onProgress);
     connect(pWorker, &QThread::finished, pWorker, &QObject::deleteLater);
+    m_pWaitDialog->holdOpenFor(pWorker);
     pWorker->start(QThread::InheritPriority);
     m_pWaitDialog->exec();
 }
@@ -515,6 +506,7 @@ void mainWidget::onXmlPosProcessAll()
     connect(pWorker, &QThread::finished, pWorker, &QObject::deleteLater);
     // The run reuses the shared annotation objects; the picture view stays hidden meanwhile.
     m_pView->view()->hide();
+    m_pWaitDialog->holdOpenFor(pWorker);
     pWorker->start(QThread::InheritPriority);
     m_pWaitDialog->exec();
 }
@@ -523,7 +515,7 @@ void mainWidget::onXmlProcessFinish(bool bFileCheck, bool bFeatureCheck)
 {
     m_pView->view()->show();
     if (m_pWaitDialog)
-        m_pWaitDialog->close();
+        m_pWaitDialog->finish();
     QString strText;
     if (!bFileCheck && !bFeatureCheck)
         strText = QStringLiteral("xml后处理成功！");
@@ -539,7 +531,7 @@ void mainWidget::onXmlProcessFinish(bool bFileCheck, bool bFeatureCheck)
 void mainWidget::onCreateXmlAllFinish()
 {
     if (m_pWaitDialog)
-        m_pWaitDialog->close();
+        m_pWaitDialog->finish();
     // A run that could not write everything (journal, counter, a copy) is not a success.
     const auto *pWorker = qobject_cast<const signCreateAllThread *>(sender());
     if (pWorker && !pWorker->result().allWritten()) {

@@ -6,7 +6,6 @@
 
 #include "ui/xmlwaitdialog.h"
 
-class QFileSystemWatcher;
 class QWindow;
 class QStatusWidget;
 class fileWidget;
@@ -64,7 +63,6 @@ protected:
 private:
     void checkFeatureFile();
     void onFocusWindowChanged(QWindow *pWindow);
-    void onPaintedFileChanged(const QString &strPath);
     bool isRawTabChecked() const;
     // Size of the crop check and post-processing windows: the screen without the side panels.
     QSize secondaryWindowSize() const;
@@ -77,5 +75,4 @@ private:
     // Wait dialog of the batch command that runs now; it deletes itself when closed.
     QPointer<xmlWaitDialog> m_pWaitDialog;
     bool m_bFeatureChecked = false;
-    QFileSystemWatcher *m_pPaintWatcher = nullptr;
 };

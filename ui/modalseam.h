@@ -21,8 +21,8 @@ public:
     std::function<bool(MessageKind kind, const QString &strText)> messageHook;
     std::function<QString(QWidget *pParent, const QString &strCaption, const QString &strStartFolder)> folderHook;
     std::function<QColor(const QColor &initial, QWidget *pParent)> colorHook;
-    // Starts a detached program; returns whether it started.
-    std::function<bool(const QString &strProgram, const QStringList &arguments)> startProgramHook;
+    // Runs a program to its end (the paint program); returns whether it started.
+    std::function<bool(const QString &strProgram, const QStringList &arguments)> runProgramHook;
     // Ends the process (exit message accepted).
     std::function<void(int iCode)> exitHook;
 
@@ -32,6 +32,11 @@ public:
     // Real behaviour unless the matching hook is set.
     static QString chooseFolder(QWidget *pParent, const QString &strCaption, const QString &strStartFolder = QString());
     static QColor chooseColor(const QColor &initial, QWidget *pParent);
-    static bool startProgram(const QString &strProgram, const QStringList &arguments);
+    // Starts the program and waits until it ends, in the modal wait dialog (parent
+    // pParent) showing strWaitText: the windows keep painting, the operator cannot touch
+    // them, and the dialog refuses to close before the program has ended. Returns whether
+    // the program started.
+    static bool runProgram(const QString &strProgram, const QStringList &arguments, QWidget *pParent,
+                           const QString &strWaitText);
     static void exitProcess(int iCode);
 };

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/elidedlabel.h"
 #include "ui/widgetfactory.h"
 
 pictureUnitWidget::pictureUnitWidget(const QString &strFolder, const QString &strName, QWidget *parent)
@@ -31,7 +32,9 @@ pictureUnitWidget::pictureUnitWidget(const QString &strFolder, const QString &st
     m_pCheckBox = new QCheckBox(this);
     m_pCheckBox->setFixedSize(20, 20);
     m_pCheckBox->setChecked(false);
-    auto *pNameLabel = new QLabel(strName, this);
+    // Crop names differ only in their last characters (the box counter): shortened in the
+    // middle, the counter stays visible; the whole name is the tooltip.
+    auto *pNameLabel = new elidedLabel(strName, Qt::ElideMiddle, this);
     pNameLabel->setObjectName(QStringLiteral("pictureName"));
     pNameRow->addStretch();
     pNameRow->addWidget(m_pCheckBox);

@@ -1,5 +1,6 @@
 #include "ui/widgetfactory.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -93,6 +94,16 @@ QPushButton *widgetFactory::makeToolButton27(const QString &strToolTip, QWidget 
 QPushButton *widgetFactory::makeOperatorButton(const QString &strText, QWidget *pParent)
 {
     return makeButton(strText, QStringLiteral("baseInfoOperatorBtn"), 30, 25, pParent);
+}
+
+QFont widgetFactory::applicationFont()
+{
+    const QString strFamily = QStringLiteral("微软雅黑");
+    if (QFont::substitutes(strFamily).isEmpty())
+        QFont::insertSubstitutions(strFamily, {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    QFont font;
+    font.setFamily(strFamily);
+    return font;
 }
 
 void widgetFactory::paintStyleBackground(QWidget *pWidget)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFont;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -34,6 +35,11 @@ public:
     static QPushButton *makeToolButton27(const QString &strToolTip, QWidget *pParent);
     // "baseInfoOperatorBtn", 30 x 25.
     static QPushButton *makeOperatorButton(const QString &strText, QWidget *pParent);
+
+    // The application font: "微软雅黑" as asked for, standing for a CJK font with a real bold
+    // weight where it is missing (Noto Sans CJK SC, then WenQuanYi Micro Hei), so Chinese and
+    // Latin text of a bold label share one weight.
+    static QFont applicationFont();
 
     // Draws the widget's style-sheet background (QStyle::PE_Widget); call it from the
     // paintEvent of a QWidget subclass that the style sheet paints.

@@ -11,6 +11,9 @@ windowTitleBar::windowTitleBar(const QString &strTitle, int iHeight, QWidget *pP
     : QWidget(pParent)
 {
     setFixedHeight(iHeight);
+    // A plain QWidget paints a style-sheet background only with this attribute; without it
+    // only the labels and the button inside would be dark blue.
+    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("background-color:#233F5E;"));
     auto *pLayout = new QHBoxLayout(this);
     auto *pLogo = new QLabel(this);

@@ -82,6 +82,8 @@ xmlPosProcessWidget::xmlPosProcessWidget(QWidget *parent)
     m_pTable->setObjectName(QStringLiteral("checkWidgetTable"));
     m_pTable->setShowGrid(true);
     m_pTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Annotation names differ in their last characters (the counter): keep the end visible.
+    m_pTable->setTextElideMode(Qt::ElideMiddle);
     pTableLayout->addWidget(m_pTable);
 
     pLayout->addWidget(pTitleBar);
@@ -137,10 +139,13 @@ void xmlPosProcessWidget::onScanPathClicked()
     m_iRows = (m_files.size() + m_iColumns - 1) / m_iColumns;
     m_pTable->clear();
     m_pTable->setRowCount(m_iRows);
-    for (int i = 0; i < m_files.size(); ++i)
-        m_pTable->setItem(i / m_iColumns, i % m_iColumns, commonWidgetFunc::makeTableItem(m_files.at(i).fileName()));
+    for (int i = 0; i < m_files.size(); ++i) {
+        QTableWidgetItem *pItem = commonWidgetFunc::makeTableItem(m_files.at(i).fileName());
+        pItem->setToolTip(m_files.at(i).fileName());
+        m_pTable->setItem(i / m_iColumns, i % m_iColumns, pItem);
+    }
 
-    gSignPictureXml->clearDestObject();
+    m_iBoxCount = 0;
     m_pBoxCountLabel->setText(QStringLiteral("0"));
     m_iScanned = 0;
     setButtonsEnabled(false);
@@ -150,9 +155,15 @@ void xmlPosProcessWidget::onScanPathClicked()
 void xmlPosProcessWidget::scanMore()
 {
     const int iEnd = qMin(m_files.size(), m_iScanned + kFilesPerPass);
-    for (; m_iScanned < iEnd; ++m_iScanned)
-        gSignPictureXml->loadSignXml(m_files.at(m_iScanned).absoluteFilePath(), 0);
-    m_pBoxCountLabel->setText(QString::number(gSignPictureXml->destObjectCount()));
+    // Each file is read into a document of this window's own: the process-wide annotation
+    // document holds the current picture's boxes and must not take another tree's.
+    initSignPictureXml counter;
+    for (; m_iScanned < iEnd; ++m_iScanned) {
+        counter.loadSignXml(m_files.at(m_iScanned).absoluteFilePath(), initSignPictureXml::DestSlot);
+        m_iBoxCount += counter.destObjectCount();
+        counter.clearDestObject();
+    }
+    m_pBoxCountLabel->setText(QString::number(m_iBoxCount));
     if (m_iScanned < m_files.size()) {
         m_pScanTimer->start();
         return;

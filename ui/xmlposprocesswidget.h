@@ -65,4 +65,5 @@ private:
     QPushButton *m_pCloseBtn;
     QTimer *m_pScanTimer;
     int m_iScanned = 0;
+    qint64 m_iBoxCount = 0;
 };

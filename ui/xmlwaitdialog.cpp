@@ -1,10 +1,12 @@
 #include "ui/xmlwaitdialog.h"
 
+#include <QCloseEvent>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
+#include <QThread>
 #include <QVBoxLayout>
 
 xmlWaitDialog::xmlWaitDialog(QWidget *parent)
@@ -66,4 +68,35 @@ void xmlWaitDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     messageDialog::keyPressEvent(event);
+}
+
+void xmlWaitDialog::holdOpenFor(QThread *pWorker)
+{
+    m_pWorker = pWorker;
+    m_bBusy = true;
+}
+
+void xmlWaitDialog::finish()
+{
+    if (m_pWorker && m_pWorker != QThread::currentThread())
+        m_pWorker->wait();
+    m_bBusy = false;
+    close();
+}
+
+void xmlWaitDialog::closeEvent(QCloseEvent *event)
+{
+    if (m_bBusy) {
+        qDebug("xmlWaitDialog: close refused while the work runs");
+        event->ignore();
+        return;
+    }
+    messageDialog::closeEvent(event);
+}
+
+void xmlWaitDialog::reject()
+{
+    if (m_bBusy)
+        return;
+    messageDialog::reject();
 }

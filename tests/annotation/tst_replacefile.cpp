@@ -87,6 +87,17 @@ private slots:
         QCOMPARE(sandbox.readFile(QStringLiteral("t/big.jpg")), big);
         QCOMPARE(folderEntries(sandbox, QStringLiteral("t")), QStringList(QStringLiteral("big.jpg")));
     }
+
+    // A filing counts only after its folder was forced to the disk, so a folder that cannot
+    // be forced must say so rather than pass as done.
+    void syncFolderReportsWhatItCouldNotForce()
+    {
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(QStringLiteral("d/a.jpg"), "a"));
+        QVERIFY(replaceFile::syncFolder(sandbox.filePath(QStringLiteral("d"))));
+        QVERIFY(!replaceFile::syncFolder(sandbox.filePath(QStringLiteral("missing"))));
+        QVERIFY(!replaceFile::syncFolder(sandbox.filePath(QStringLiteral("d/a.jpg"))));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_replacefile)

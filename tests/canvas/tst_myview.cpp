@@ -41,8 +41,21 @@ void tst_myview::resizeSizesSceneAndGuides()
     QCOMPARE(gInitData->iViewHeight, 600);
     f.hover(QPoint(100, 100));
     QVERIFY(f.scene()->horizontalGuide()->isVisible());
+    // Two boxes, the second hidden by the category filter.
+    f.drag(QPoint(100, 60), QPoint(300, 210));
+    f.drag(QPoint(400, 300), QPoint(480, 420));
+    f.scene()->boxWidgets().at(1)->hide();
 
     f.container->resize(1000, 700);
+    // The boxes take the new scale (1.25 across, 7/6 down) and keep their visibility.
+    const rectWidget *shown = f.scene()->boxWidgets().at(0);
+    QCOMPARE(QRectF(QPointF(shown->left, shown->top), QPointF(shown->right, shown->bottom)),
+             QRectF(QPointF(125, 70), QPointF(375, 245)));
+    QCOMPARE(shown->size(), QSize(250, 175));
+    QCOMPARE(shown->graphicsProxyWidget()->size(), QSizeF(250, 175));
+    QVERIFY(!shown->isHidden());
+    QVERIFY(f.scene()->boxWidgets().at(1)->isHidden());
+    QCOMPARE(f.scene()->boxItems().size(), 2);
     QCOMPARE(f.scene()->sceneRect(), QRectF(0, 0, 1000, 700));
     QCOMPARE(f.view()->sceneRect(), QRectF(0, 0, 1000, 700));
     QCOMPARE(f.view()->size(), QSize(1000, 700));
@@ -60,8 +73,10 @@ void tst_myview::resizeSizesSceneAndGuides()
     QVERIFY(f.scene()->horizontalGuide()->isHidden());
     QVERIFY(f.scene()->verticalGuide()->isHidden());
     QCOMPARE(f.scene()->horizontalGuide()->styleSheet(), QStringLiteral("background-color:#58B6F3;"));
-    // The picture keeps its stretched size until it is shown again.
-    QCOMPARE(f.scene()->background()->label()->size(), QSize(800, 600));
+    // The picture follows the new size at once (boxes too: see the main window's tests).
+    QCOMPARE(f.scene()->background()->label()->size(), QSize(1000, 700));
+    QCOMPARE(f.scene()->background()->displayPicture().size(), QSize(1000, 700));
+    QCOMPARE(f.scene()->background()->pictureSize(), QSize(1600, 1200));
     f.scene()->onSetShowPic(f.picturePath);
     QCOMPARE(f.scene()->background()->label()->size(), QSize(1000, 700));
     QCOMPARE(f.scene()->background()->displayPicture().size(), QSize(1000, 700));
@@ -96,9 +111,11 @@ void tst_myview::areaOutsideThePictureIsPaintedPlain()
     shot = f.viewport()->grab().toImage();
     const QColor picture = shot.pixelColor(400, 300);
     QVERIFY2(qAbs(picture.red() - 90) < 8 && qAbs(picture.blue() - 150) < 8, qPrintable(picture.name()));
-    // The picture keeps its old stretched size; the rest of the grown view is plain.
-    QCOMPARE(shot.pixelColor(900, 300), base);
-    QCOMPARE(shot.pixelColor(400, 650), base);
+    // The picture is stretched over the grown view as well.
+    for (const QPoint &point : {QPoint(900, 300), QPoint(400, 650), QPoint(995, 695)}) {
+        const QColor grown = shot.pixelColor(point);
+        QVERIFY2(qAbs(grown.red() - 90) < 8 && qAbs(grown.blue() - 150) < 8, qPrintable(grown.name()));
+    }
 }
 
 void tst_myview::zoomStepsFollowTheTable_data()
@@ -344,9 +361,20 @@ void tst_myview::guidesHideOnDragLeaveAndMoveMode()
     f.container->applyModeToScene(false);
     QVERIFY(scene->horizontalGuide()->isHidden());
     QCOMPARE(scene->background()->cursor().shape(), Qt::OpenHandCursor);
+    // Back in edit mode they stay hidden until the mouse moves over the canvas, and then
+    // show where it is, even right where they were before.
     f.container->applyModeToScene(true);
+    QVERIFY(scene->horizontalGuide()->isHidden());
+    f.hover(QPoint(320, 320));
     QVERIFY(scene->horizontalGuide()->isVisible());
     QCOMPARE(scene->horizontalGuideItem()->pos(), QPointF(0, 320));
+    f.hover(QPoint(150, 90));
+    QCOMPARE(scene->verticalGuideItem()->pos(), QPointF(150, 0));
+
+    // Choosing a picture (the mouse is on the list) hides them as well.
+    scene->onSetShowPic(f.picturePath);
+    QVERIFY(scene->horizontalGuide()->isHidden());
+    QVERIFY(scene->verticalGuide()->isHidden());
 }
 
 QTEST_MAIN(tst_myview)

@@ -17,7 +17,7 @@ QByteArray configFile(const QByteArray &body)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<systemConfig>\n" + body + "</systemConfig>\n";
 }
 
-// The nine parameters in a fixed order, for comparing a whole store at once.
+// The parameters in a fixed order, for comparing a whole store at once.
 QStringList parameters(const initSystemConfigXml &store)
 {
     return {store.ipParm,
@@ -29,12 +29,13 @@ QStringList parameters(const initSystemConfigXml &store)
             QString::number(store.pointDValue),
             QString::number(store.batchBtnShow),
             QString::number(store.paintBtnShow),
-            QString::number(store.removeBtnShow)};
+            QString::number(store.removeBtnShow),
+            QString::number(store.configBtnShow)};
 }
 
 const QStringList kDefaults = {QStringLiteral("192.168.1.100"), QStringLiteral("0"), QStringLiteral("2000-01-01"),
                                QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("5"),
-                               QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+                               QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
 }
 
 class tst_systemconfigxml : public QObject
@@ -61,28 +62,28 @@ private slots:
                                                "<featShowPosParm value=\"1\"/><AIUseParm value=\"1\"/>"
                                                "<textShowParm value=\"0\"/><pointDValue value=\"8\"/>"
                                                "<batchBtnShow value=\"1\"/><paintBtnShow value=\"1\"/>"
-                                               "<removeBtnShow value=\"1\"/>")
-                                 << QStringList({"10.0.0.7", "41", "2026-05-01", "1", "1", "0", "8", "1", "1", "1"})
+                                               "<removeBtnShow value=\"1\"/><configBtnShow value=\"1\"/>")
+                                 << QStringList({"10.0.0.7", "41", "2026-05-01", "1", "1", "0", "8", "1", "1", "1", "1"})
                                  << QString();
         QTest::newRow("absent elements keep defaults") << true << configFile("<AIUseParm value=\"2\"/>")
                                                        << QStringList({"192.168.1.100", "0", "2000-01-01", "0", "2", "2",
-                                                                       "5", "0", "0", "0"})
+                                                                       "5", "0", "0", "0", "0"})
                                                        << QString();
         QTest::newRow("non-numeric reads 0") << true
                                              << configFile("<pointDValue value=\"five\"/><featShowPosParm value=\"1.5\"/>"
                                                            "<batchBtnShow value=\"\"/><AIUseParm value=\"0x1\"/>")
                                              << QStringList({"192.168.1.100", "0", "2000-01-01", "0", "0", "2", "0", "0",
-                                                             "0", "0"})
+                                                             "0", "0", "0"})
                                              << QString();
         QTest::newRow("attribute of another name, none at all") << true
                                              << configFile("<pointDValue v=\"9\"/><textShowParm/><ipParm/>")
-                                             << QStringList({"", "0", "2000-01-01", "0", "0", "", "9", "0", "0", "0"})
+                                             << QStringList({"", "0", "2000-01-01", "0", "0", "", "9", "0", "0", "0", "0"})
                                              << QString();
         QTest::newRow("counter half given, repeats take the last, strangers ignored") << true
                                              << configFile("<picNumParm value=\"7\"/><AIUseParm value=\"1\"/>"
                                                            "<AIUseParm value=\"3\"/><colour value=\"red\"/><!-- x -->")
                                              << QStringList({"192.168.1.100", "7", "2000-01-01", "0", "3", "2", "5", "0",
-                                                             "0", "0"})
+                                                             "0", "0", "0"})
                                              << QString();
     }
     void load()
@@ -159,7 +160,7 @@ private slots:
         QCOMPARE(store.picNumDateTime, QStringLiteral("2026-12-12"));
     }
 
-    void saveWritesAllNineInLayout()
+    void saveWritesAllParametersInLayout()
     {
         TestSandbox sandbox;
         QVERIFY(sandbox.writeFile(kFile, configFile("<AIUseParm value=\"1\"/><other value=\"dropped\"/>")));
@@ -179,6 +180,7 @@ private slots:
                             "    <batchBtnShow value=\"0\"/>\n"
                             "    <paintBtnShow value=\"0\"/>\n"
                             "    <removeBtnShow value=\"0\"/>\n"
+                            "    <configBtnShow value=\"0\"/>\n"
                             "</systemConfig>\n"));
         initSystemConfigXml reread;
         QCOMPARE(parameters(reread), parameters(store));

@@ -14,7 +14,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QSemaphore>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -290,6 +293,36 @@ private slots:
         QVERIFY(pDialog->isVisible());
         pDialog->close();
         QTRY_VERIFY(guard.isNull());
+    }
+
+    void waitDialogRefusesEveryCloseWhileItsWorkerRuns()
+    {
+        QWidget owner;
+        auto *pDialog = new xmlWaitDialog(&owner);
+        QPointer<xmlWaitDialog> guard(pDialog);
+        QSemaphore release;
+        std::unique_ptr<QThread> worker(QThread::create([&release]() { release.acquire(); }));
+        pDialog->holdOpenFor(worker.get());
+        worker->start();
+        pDialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pDialog));
+        // The window manager's close (close button, Alt+F4), close() and Escape all fail.
+        pDialog->windowHandle()->close();
+        QCoreApplication::processEvents();
+        QVERIFY(!pDialog->close());
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+        pDialog->reject();
+        QCoreApplication::processEvents();
+        QVERIFY(guard);
+        QVERIFY(pDialog->isVisible());
+        QVERIFY(worker->isRunning());
+
+        // The worker reports its end (it is about to return); the owner's finish waits for it
+        // to return, then closes (and deletes) the dialog.
+        release.release();
+        QTimer::singleShot(0, pDialog, &xmlWaitDialog::finish);
+        QTRY_VERIFY(guard.isNull());
+        QVERIFY(worker->isFinished());
     }
 
     void postProcessingEndsWithMessageOfItsFlags_data()

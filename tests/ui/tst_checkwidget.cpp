@@ -45,6 +45,7 @@ private slots:
     void largeFolderKeepsWidgetsOnlyForRowsOnScreen();
     void secondFolderReplacesFirstWhileLoading();
     void cellScalesPictureOnceNarrowerAndNeverBack();
+    void longNamesKeepTheirCounterVisible();
     void dragByTitleMovesWindow();
 
 private:
@@ -440,6 +441,28 @@ void tst_checkwidget::cellScalesPictureOnceNarrowerAndNeverBack()
     QVERIFY(pCell->imageLabel()->hasScaledContents());
     pCell->resize(300, 150);
     QVERIFY(pCell->imageLabel()->hasScaledContents());
+}
+
+// Crop names differ only in their counter at the end: a name too long for its cell is
+// shortened in the middle, so both ends show, and the whole name is the tooltip.
+void tst_checkwidget::longNamesKeepTheirCounterVisible()
+{
+    const QString strName = QStringLiteral("20261212_02FC00000001_标注图片_00012_7.jpg");
+    pictureUnitWidget cell(QStringLiteral("/crop/person"), strName);
+    cell.resize(240, 150);
+    cell.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cell));
+    auto *pLabel = cell.findChild<QLabel *>(QStringLiteral("pictureName"));
+    QVERIFY(pLabel);
+    QTRY_VERIFY(pLabel->text() != strName);
+    QVERIFY2(pLabel->text().contains(QStringLiteral("…")), qPrintable(pLabel->text()));
+    QVERIFY2(pLabel->text().endsWith(QStringLiteral("_7.jpg")), qPrintable(pLabel->text()));
+    QVERIFY(pLabel->text().startsWith(QStringLiteral("2026")));
+    QCOMPARE(pLabel->toolTip(), strName);
+    QVERIFY(pLabel->geometry().right() < cell.width());
+    // Room enough: the whole name.
+    cell.resize(700, 150);
+    QTRY_COMPARE(pLabel->text(), strName);
 }
 
 void tst_checkwidget::dragByTitleMovesWindow()

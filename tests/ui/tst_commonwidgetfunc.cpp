@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -254,6 +257,41 @@ private slots:
         QVERIFY(bSecondHidden);
         QVERIFY(shown.isNull());
         QVERIFY(m_exitCodes.empty());
+    }
+
+    // The real folder chooser: a folder is chosen, but the pictures are listed in a detail
+    // view so the operator sees what each folder holds.
+    void folderChooserListsThePictures()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir(root.path()).mkdir(QStringLiteral("sub")));
+        for (const char *name : {"p1.jpg", "p2.jpg", "notes.txt"}) {
+            QFile file(root.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QStringList listed;
+        QStringList filters;
+        bool bDetail = false;
+        onNextModal([&](QWidget *pModal) {
+            auto *pDialog = qobject_cast<QFileDialog *>(pModal);
+            QVERIFY(pDialog);
+            filters = pDialog->nameFilters();
+            bDetail = pDialog->viewMode() == QFileDialog::Detail;
+            auto *pView = pDialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            QVERIFY(pView);
+            auto *pModel = pView->model();
+            QTRY_VERIFY(pModel->rowCount(pView->rootIndex()) >= 3);
+            for (int i = 0; i < pModel->rowCount(pView->rootIndex()); ++i)
+                listed << pModel->index(i, 0, pView->rootIndex()).data().toString();
+            listed.sort();
+            QMetaObject::invokeMethod(pDialog, "accept");
+        });
+        const QString chosen = modalSeam::chooseFolder(nullptr, QStringLiteral("选择路径"), root.path());
+        QCOMPARE(filters, QStringList{QStringLiteral("Images (*.jpg)")});
+        QVERIFY(bDetail);
+        QCOMPARE(listed, (QStringList{QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg"), QStringLiteral("sub")}));
+        QCOMPARE(QDir(chosen), QDir(root.path()));
     }
 
     void showExitMessage_data()

@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolTip>
 #include <QtTest>
@@ -181,6 +183,31 @@ private slots:
             QCOMPARE(rowText(widget, i, 2), expectedXml.at(i));
         }
         QVERIFY(m_notices.isEmpty());
+    }
+
+    // A long path neither wraps nor hides the folder's own name: the box shows the end of the
+    // path on one line, and the whole path is its tooltip.
+    void folderBoxShowsTheEndOfThePath()
+    {
+        makeStores();
+        const QString dir = folder(QStringLiteral("a rather long folder name/and another level/标注 图片 0312"));
+        QVERIFY(m_sandbox->writeJpeg(dir + QStringLiteral("/a.jpg"), 8, 8));
+        fileWidget widget;
+        widget.resize(180, 800);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        browse(widget, dir);
+        auto *pBox = widget.findChild<QTextEdit *>();
+        QVERIFY(pBox);
+        QCOMPARE(pBox->toPlainText(), dir);
+        QCOMPARE(pBox->toolTip(), dir);
+        QCOMPARE(pBox->lineWrapMode(), QTextEdit::NoWrap);
+        QCOMPARE(pBox->document()->lineCount(), 1);
+        QScrollBar *pScroll = pBox->horizontalScrollBar();
+        QVERIFY(pScroll->maximum() > 0);
+        QCOMPARE(pScroll->value(), pScroll->maximum());
+        // The end of the text is inside the visible part.
+        QVERIFY(pBox->viewport()->rect().contains(pBox->cursorRect().center()));
     }
 
     void folderWithoutPicturesKeepsTheList()

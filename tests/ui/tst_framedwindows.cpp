@@ -322,6 +322,17 @@ private slots:
         auto *pClose = pTitleBar->findChild<QPushButton *>(QStringLiteral("moveWidgetCloseButton"));
         QVERIFY(pClose);
         QCOMPARE(pClose->minimumSize(), QSize(13, 13));
+        // The whole strip is dark blue, not only the label and the button on it: a point in
+        // the stretch between the title and the close button, and one beside the logo.
+        pWindow->resize(1200, 700);
+        pWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pWindow.get()));
+        // The window is grabbed, not the strip: a grab of the strip alone fills its background.
+        const QImage shot = pWindow->grab().toImage();
+        const QPoint stretch = pTitleBar->mapTo(
+            pWindow.get(), QPoint((pTitle->geometry().right() + pClose->geometry().left()) / 2, iTitleBarHeight / 2));
+        QCOMPARE(shot.pixel(stretch) & 0xFFFFFF, QRgb(0x233F5E));
+        QCOMPARE(shot.pixel(pTitleBar->mapTo(pWindow.get(), QPoint(2, 2))) & 0xFFFFFF, QRgb(0x233F5E));
 
         QLabel *pPathLabel = nullptr;
         for (QLabel *pLabel : pWindow->findChildren<QLabel *>(QStringLiteral("baseInfoText"))) {

@@ -24,6 +24,8 @@ private slots:
     void percentText();
     void batchButtonFollowsSetting_data();
     void batchButtonFollowsSetting();
+    void settingsButtonFollowsSetting_data();
+    void settingsButtonFollowsSetting();
     void layoutOrderAndHeights();
     void statusBar();
 };
@@ -182,6 +184,38 @@ void tst_maintitle::batchButtonFollowsSetting()
     for (QPushButton *button : shown)
         texts << button->text();
     QCOMPARE(texts, commandBlock);
+}
+
+void tst_maintitle::settingsButtonFollowsSetting_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("0") << QByteArray("<configBtnShow value=\"0\"/>") << false;
+    QTest::newRow("1") << QByteArray("<configBtnShow value=\"1\"/>") << true;
+}
+
+void tst_maintitle::settingsButtonFollowsSetting()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(bool, shown);
+    TestSandbox sandbox;
+    sandbox.writeFile(QStringLiteral("data/systemConfig/systemConfig.xml"),
+                      "<systemConfig>" + element + "</systemConfig>");
+    resetStoresForTest();
+    mainTitle title;
+    title.resize(1600, 50);
+    title.show();
+    title.applyBatchButtonSetting();
+    QVERIFY(QTest::qWaitForWindowExposed(&title));
+    QCOMPARE(title.configButton()->isVisible(), shown);
+    if (shown) {
+        // Shown left of the exit button, and it works.
+        QVERIFY(title.configButton()->x() < title.exitButton()->x());
+        QSignalSpy clicked(title.configButton(), &QPushButton::clicked);
+        QTest::mouseClick(title.configButton(), Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+    }
 }
 
 void tst_maintitle::layoutOrderAndHeights()

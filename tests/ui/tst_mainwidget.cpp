@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -13,6 +15,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -21,6 +24,7 @@
 #include "annotation/initsignpicturexml.h"
 #include "canvas/myscene.h"
 #include "canvas/myview.h"
+#include "canvas/picwidget.h"
 #include "canvas/rectwidget.h"
 #include "canvas/redoundooperation.h"
 #include "canvas/viewwidget.h"
@@ -241,6 +245,17 @@ private:
         return names;
     }
 
+    // The tab "标记图" shows iBoxes boxes; Ctrl+Z takes the last one away, Ctrl+Y brings it back.
+    void backToLabelledViewOneStepBackAndForth(int iBoxes)
+    {
+        QTest::mouseClick(title()->biaoJiTabButton(), Qt::LeftButton);
+        QCOMPARE(scene()->boxWidgets().size(), iBoxes);
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(scene()->boxWidgets().size(), iBoxes - 1);
+        sendKey(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(scene()->boxWidgets().size(), iBoxes);
+    }
+
     void sendKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
         // Through the window, as the platform delivers keys: the keyboard grab routes them.
@@ -417,6 +432,74 @@ private slots:
         QVERIFY(!QFileInfo::exists(resultFolder(change ? QStringLiteral("正确") : QStringLiteral("错标"))));
     }
 
+    void resizeKeepsEveryBoxOnItsPicturePixels_data()
+    {
+        QTest::addColumn<QSize>("windowSize");
+        QTest::newRow("grown") << QSize(1500, 1000);
+        QTest::newRow("wider") << QSize(1100, 640);
+    }
+
+    // The window is resized (restored, maximised) after a picture is shown: the picture, the
+    // boxes on the canvas, the boxes kept aside while the raw view is shown and the history
+    // all follow the new view size, and filing writes the picture pixels of before.
+    void resizeKeepsEveryBoxOnItsPicturePixels()
+    {
+        QFETCH(QSize, windowSize);
+        makeWindow();
+        browse();
+        chooseRow(1);
+        const QPoint d1(40, 50), d2(150, 170);
+        drag(d1, d2);
+        const Box drawn = expectedBox(QStringLiteral("person"), d1, d2);
+        const QSize before(gInitData->iViewWidth, gInitData->iViewHeight);
+
+        m_window->resize(windowSize);
+        QTRY_VERIFY(QSize(gInitData->iViewWidth, gInitData->iViewHeight) != before);
+        const QSize after(gInitData->iViewWidth, gInitData->iViewHeight);
+        // The picture is stretched over the new view; a box from the file sits on its pixels.
+        QCOMPARE(scene()->background()->label()->size(), after);
+        QCOMPARE(scene()->background()->displayPicture().size(), after);
+        const rectWidget *first = scene()->boxWidgets().first();
+        QVERIFY2(qAbs(first->left - 100.0 * after.width() / kPicWidth) < 0.01, qPrintable(QString::number(first->left)));
+        QVERIFY(qAbs(first->bottom - 300.0 * after.height() / kPicHeight) < 0.01);
+        QCOMPARE(first->size(), QSize(int(first->right - first->left), int(first->bottom - first->top)));
+        QCOMPARE(first->graphicsProxyWidget()->parentItem()->pos(), QPointF(first->left, first->top));
+        // And it is painted at its new size: the category colour (#E6194B) on its left edge,
+        // near its new bottom.
+        QCoreApplication::processEvents();
+        const QPoint edge = view()->mapFromScene(QPointF(first->left + 1, first->bottom - 6));
+        const QImage shot = viewport()->grab().toImage();
+        bool bFramePainted = false;
+        for (int x = edge.x() - 2; x <= edge.x() + 2; ++x) {
+            const QColor painted = shot.pixelColor(x, edge.y());
+            bFramePainted = bFramePainted || (painted.red() > 150 && painted.green() < 100);
+        }
+        QVERIFY(bFramePainted);
+
+        // Raw view, resized back while it is shown, then the labelled view and a step through
+        // the history: still the same boxes.
+        QTest::mouseClick(title()->yuanTuTabButton(), Qt::LeftButton);
+        m_window->resize(windowSize.width() - 37, windowSize.height() + 23);
+        QTRY_VERIFY(QSize(gInitData->iViewWidth, gInitData->iViewHeight) != after);
+        backToLabelledViewOneStepBackAndForth(3);
+
+        QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
+        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+        const QString wrong = resultFolder(QStringLiteral("错标"));
+        const QString xml = wrong + QLatin1Char('/') + filesIn(wrong).filter(QStringLiteral(".xml")).value(0);
+        const QList<Box> written = readBoxes(xml);
+        const QList<Box> expected{{"person", 100, 120, 200, 300}, {"car", 300, 200, 500, 400}, drawn};
+        QCOMPARE(written.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            const Box &w = written.at(i);
+            const Box &e = expected.at(i);
+            // A drawn box may move by the rounding of one picture pixel, never more.
+            QVERIFY2(w.tag == e.tag && qAbs(w.xmin - e.xmin) <= 1 && qAbs(w.ymin - e.ymin) <= 1
+                         && qAbs(w.xmax - e.xmax) <= 1 && qAbs(w.ymax - e.ymax) <= 1,
+                     qPrintable(boxesText(written) + QStringLiteral(" / ") + boxesText(expected)));
+        }
+    }
+
     void rawTabShowsTheFileAndBlocksUndo()
     {
         makeWindow();
@@ -525,12 +608,7 @@ private slots:
         QVERIFY(rightClick(rawCentre, [](QMenu *menu) { QVERIFY(trigger(menu, {QStringLiteral("删除所有")})); }));
         QCOMPARE(scene()->boxWidgets().size(), 0);
 
-        QTest::mouseClick(title()->biaoJiTabButton(), Qt::LeftButton);
-        QCOMPARE(scene()->boxWidgets().size(), 3);
-        sendKey(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(scene()->boxWidgets().size(), 2);
-        sendKey(Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(scene()->boxWidgets().size(), 3);
+        backToLabelledViewOneStepBackAndForth(3);
         sendKey(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(scene()->boxWidgets().size(), 3);
     }
@@ -736,7 +814,7 @@ private slots:
 
         QString program;
         QStringList arguments;
-        modalSeam::instance().startProgramHook = [&](const QString &p, const QStringList &args) {
+        modalSeam::instance().runProgramHook = [&](const QString &p, const QStringList &args) {
             program = p;
             arguments = args;
             return true;
@@ -749,11 +827,86 @@ private slots:
         QCOMPARE(arguments, QStringList{m_folder + QStringLiteral("/a.jpg")});
         QVERIFY(scene()->isPictureShown());
 
-        // The picture is shown again when the paint program saves it; boxes stay.
+        modalSeam::instance().runProgramHook = [](const QString &, const QStringList &) { return false; };
+        m_notices.clear();
+        qputenv("VOCDESK_PAINT", "mypaint");
+        QTest::mouseClick(list()->paintButton(), Qt::LeftButton);
+        qputenv("VOCDESK_PAINT", oldPaint);
+        QCOMPARE(m_notices, QStringList{QStringLiteral("画图程序启动失败，无法涂抹！")});
+    }
+
+    // The real paint command with a stand-in paint program (a script that waits for a go file,
+    // then saves the picture): the window waits until it ends, keeps painting, refuses the
+    // filing buttons and every close of its wait dialog meanwhile, then shows the saved picture.
+    void paintWaitsForTheProgramAndShowsThePictureAgain()
+    {
+        makeWindow();
+        browse();
+        chooseRow(0);
         drag(QPoint(40, 40), QPoint(140, 140));
-        QVERIFY(m_sandbox->writeJpeg(m_folder + QStringLiteral("/a.jpg"), 320, 200, Qt::yellow));
-        QTRY_COMPARE(gInitData->iPicWidth, 320);
+        QTemporaryDir tools;
+        const QString go = tools.filePath(QStringLiteral("go"));
+        const QString painted = tools.filePath(QStringLiteral("painted.jpg"));
+        QVERIFY(m_sandbox->writeJpeg(painted, 320, 200, Qt::yellow));
+        const QString script = tools.filePath(QStringLiteral("paint.sh"));
+        {
+            QFile file(script);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("#!/bin/sh\nwhile [ ! -e '%1' ]; do sleep 0.02; done\ncp '%2' \"$1\"\n")
+                           .arg(go, painted)
+                           .toUtf8());
+        }
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray oldPaint = qgetenv("VOCDESK_PAINT");
+        qputenv("VOCDESK_PAINT", script.toLocal8Bit());
+
+        bool bWaited = false;
+        QString waitText;
+        bool bStillOpen = false;
+        bool bWindowPainted = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&]() {
+            auto *wait = qobject_cast<xmlWaitDialog *>(QApplication::activeModalWidget());
+            if (!wait || !wait->isVisible() || bWaited)
+                return;
+            bWaited = true;
+            waitText = wait->messageText();
+            bWindowPainted = !m_window->grab().isNull();
+            // The window manager's close and Escape are refused while the program runs.
+            wait->windowHandle()->close();
+            QTest::keyClick(wait, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            bStillOpen = wait->isVisible();
+            // A click on "贴图" as the platform delivers it: the main window is blocked.
+            QPushButton *chartlet = list()->chartletButton();
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              chartlet->mapTo(m_window.get(), chartlet->rect().center()));
+            QFile goFile(go);
+            goFile.open(QIODevice::WriteOnly);
+        });
+        poll.start();
+        // Should the wait dialog never be seen, the stand-in still ends.
+        QTimer::singleShot(15000, this, [go]() {
+            QFile goFile(go);
+            goFile.open(QIODevice::WriteOnly);
+        });
+        QTest::mouseClick(list()->paintButton(), Qt::LeftButton);
+        poll.stop();
+        qputenv("VOCDESK_PAINT", oldPaint);
+
+        QVERIFY(bWaited);
+        QCOMPARE(waitText, QStringLiteral("涂抹中,关闭画图程序后继续......"));
+        QVERIFY(bWindowPainted);
+        QVERIFY(bStillOpen);
+        QVERIFY(QFileInfo::exists(m_folder + QStringLiteral("/a.jpg")));
+        QVERIFY(filesIn(resultFolder(QStringLiteral("贴图"))).isEmpty());
+        // The program has ended: the saved picture is shown, the boxes stay, nothing waits.
+        QCOMPARE(gInitData->iPicWidth, 320);
+        QCOMPARE(scene()->background()->pictureSize(), QSize(320, 200));
         QCOMPARE(scene()->boxWidgets().size(), 1);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(m_notices.isEmpty());
     }
 };
 

@@ -1,11 +1,16 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QMovie>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include "ui/widgetfactory.h"
 
 namespace {
 
@@ -232,6 +237,38 @@ private slots:
         while (it.hasNext() && !bFound)
             bFound = it.next().captured(3).contains(fragment, Qt::CaseInsensitive);
         QVERIFY2(bFound, qPrintable(selector + QStringLiteral(" has no rule with ") + fragment));
+    }
+
+    // Chinese and Latin text of one bold label share one weight: the application font stands
+    // for a CJK font that has a real bold face, and bold Chinese is drawn heavier.
+    void applicationFontHasABoldChineseWeight()
+    {
+        const QFont font = widgetFactory::applicationFont();
+        QCOMPARE(font.family(), QStringLiteral("微软雅黑"));
+        const QString strFamily = QFontInfo(font).family();
+        QVERIFY2(strFamily == QStringLiteral("Noto Sans CJK SC"), qPrintable(strFamily));
+        QVERIFY(QFontDatabase().styles(strFamily).contains(QStringLiteral("Bold")));
+
+        auto ink = [&font](bool bBold) {
+            QFont drawn = font;
+            drawn.setPixelSize(20);
+            drawn.setBold(bBold);
+            QImage image(120, 40, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(drawn);
+            painter.setPen(Qt::black);
+            painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("行人"));
+            painter.end();
+            int iDark = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    iDark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+            return iDark;
+        };
+        const int iRegular = ink(false);
+        const int iBold = ink(true);
+        QVERIFY2(iBold > iRegular * 1.15, qPrintable(QStringLiteral("%1 %2").arg(iRegular).arg(iBold)));
     }
 
     void styleSheetApplies_data()

@@ -98,11 +98,18 @@ void tst_xmlposprocesswidget::countsFilesAndBoxesOfTree()
     QCOMPARE(window.fileCountText(), QStringLiteral("0"));
     QCOMPARE(window.boxCountText(), QStringLiteral("0"));
     QCOMPARE(window.table()->rowCount(), 5);
+    // The current picture's annotation: counting another tree must leave it alone.
+    ObjectInfo current;
+    current.name = QStringLiteral("行人");
+    current.xmin = QStringLiteral("1");
+    gSignPictureXml->clearDestObject();
+    gSignPictureXml->addDestObject(current);
     choose(window, strRoot);
     QCOMPARE(window.pathText(), strRoot);
     QCOMPARE(window.fileCountText(), QStringLiteral("3"));
     QCOMPARE(window.boxCountText(), QStringLiteral("7"));
-    QCOMPARE(gSignPictureXml->destObjectCount(), 7);
+    QCOMPARE(gSignPictureXml->destObjectCount(), 1);
+    QCOMPARE(gSignPictureXml->destInfo.objects.first()->name, QStringLiteral("行人"));
     QCOMPARE(window.table()->rowCount(), 1);
     QStringList names;
     for (int iColumn = 0; iColumn < 8; ++iColumn) {
@@ -113,6 +120,10 @@ void tst_xmlposprocesswidget::countsFilesAndBoxesOfTree()
     }
     names.sort();
     QCOMPARE(names, QStringList({"p.xml", "q.xml", "r.xml"}));
+    // A name too long for its cell is shortened in the middle (its counter at the end stays
+    // visible); the whole name is the cell's tooltip.
+    QCOMPARE(window.table()->textElideMode(), Qt::ElideMiddle);
+    QCOMPARE(window.table()->item(0, 0)->toolTip(), window.table()->item(0, 0)->text());
     QVERIFY(m_pSeam->messages.isEmpty());
 }
 
