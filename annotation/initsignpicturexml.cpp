@@ -12,6 +12,7 @@
 #include "annotation/processrules.h"
 #include "annotation/replacefile.h"
 #include "config/initfeaturepropertyxml.h"
+#include "core/commonfunc.h"
 
 initSignPictureXml *gSignPictureXml = nullptr;
 
@@ -50,11 +51,6 @@ QString nameByTag(const QString &strTag)
 QString tagByName(const QString &strName)
 {
     return gFeaturePropertyXml ? gFeaturePropertyXml->tagByName(strName) : QString();
-}
-
-QString sceneText(double dValue)
-{
-    return QString::number(dValue, 'f', 20);
 }
 
 // An element holding one text; an empty text still gives a start and an end tag.
@@ -181,10 +177,10 @@ void initSignPictureXml::setDestObjectData(const SceneGeometry &geometry)
         pInfo->pixelXmax = pInfo->xmax;
         pInfo->pixelYmin = pInfo->ymin;
         pInfo->pixelYmax = pInfo->ymax;
-        pInfo->xmin = sceneText(geometry.pixelToSceneX(SceneGeometry::pixelValue(pInfo->pixelXmin)));
-        pInfo->xmax = sceneText(geometry.pixelToSceneX(SceneGeometry::pixelValue(pInfo->pixelXmax)));
-        pInfo->ymin = sceneText(geometry.pixelToSceneY(SceneGeometry::pixelValue(pInfo->pixelYmin)));
-        pInfo->ymax = sceneText(geometry.pixelToSceneY(SceneGeometry::pixelValue(pInfo->pixelYmax)));
+        pInfo->xmin = commonFunc::numberText(geometry.pixelToSceneX(SceneGeometry::pixelValue(pInfo->pixelXmin)));
+        pInfo->xmax = commonFunc::numberText(geometry.pixelToSceneX(SceneGeometry::pixelValue(pInfo->pixelXmax)));
+        pInfo->ymin = commonFunc::numberText(geometry.pixelToSceneY(SceneGeometry::pixelValue(pInfo->pixelYmin)));
+        pInfo->ymax = commonFunc::numberText(geometry.pixelToSceneY(SceneGeometry::pixelValue(pInfo->pixelYmax)));
         pInfo->pixelCoordsValid = true;
     }
 }
@@ -207,10 +203,10 @@ void initSignPictureXml::copyRawToDest(const SceneGeometry &geometry)
         pInfo->truncated = pRaw->truncated;
         pInfo->difficult = pRaw->difficult;
         pInfo->occluded = pRaw->occluded;
-        pInfo->xmin = sceneText(geometry.pixelToSceneX(SceneGeometry::pixelValue(pRaw->xmin)));
-        pInfo->xmax = sceneText(geometry.pixelToSceneX(SceneGeometry::pixelValue(pRaw->xmax)));
-        pInfo->ymin = sceneText(geometry.pixelToSceneY(SceneGeometry::pixelValue(pRaw->ymin)));
-        pInfo->ymax = sceneText(geometry.pixelToSceneY(SceneGeometry::pixelValue(pRaw->ymax)));
+        pInfo->xmin = commonFunc::numberText(geometry.pixelToSceneX(SceneGeometry::pixelValue(pRaw->xmin)));
+        pInfo->xmax = commonFunc::numberText(geometry.pixelToSceneX(SceneGeometry::pixelValue(pRaw->xmax)));
+        pInfo->ymin = commonFunc::numberText(geometry.pixelToSceneY(SceneGeometry::pixelValue(pRaw->ymin)));
+        pInfo->ymax = commonFunc::numberText(geometry.pixelToSceneY(SceneGeometry::pixelValue(pRaw->ymax)));
         pInfo->pixelXmin = pRaw->xmin;
         pInfo->pixelXmax = pRaw->xmax;
         pInfo->pixelYmin = pRaw->ymin;
@@ -296,7 +292,7 @@ bool initSignPictureXml::createSignXml(int iMode, const SceneGeometry &geometry)
         geometry.clampPixelY(iYmin);
         geometry.clampPixelY(iYmax);
 
-        if (processRules::tooSmall(qint64(iXmax) - iXmin, qint64(iYmax) - iYmin, strArea))
+        if (rules.tooSmall(qint64(iXmax) - iXmin, qint64(iYmax) - iYmin, strArea))
             continue;
         if (rules.attributeDropped(*pInfo))
             continue;

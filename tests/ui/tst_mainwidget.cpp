@@ -41,6 +41,7 @@
 #include "tests/support/menudriver.h"
 #include "tests/support/testsandbox.h"
 #include "ui/filemarkdelegate.h"
+#include "ui/filetableview.h"
 #include "ui/filewidget.h"
 #include "ui/keysheet.h"
 #include "ui/mainkeyfilter.h"
@@ -190,8 +191,8 @@ private:
 
     void chooseRow(int iRow)
     {
-        QTableWidget *table = list()->table();
-        const QPoint pos = table->visualItemRect(table->item(iRow, 1)).center();
+        fileTableView *table = list()->table();
+        const QPoint pos = table->visualRect(table->cell(iRow, 1)).center();
         QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
         QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
     }
@@ -411,7 +412,7 @@ private slots:
 
         QVERIFY(gPictureListXml->containsPicture(m_folder, QStringLiteral("a.jpg")));
         QCOMPARE(gPictureListXml->newXmlPath(m_folder, QStringLiteral("a.jpg")), xml);
-        QVERIFY(list()->table()->item(0, 0)->data(fileMarkDelegate::markRole).toBool());
+        QVERIFY(list()->table()->cell(0, 0).data(fileMarkDelegate::markRole).toBool());
         QVERIFY(QFileInfo::exists(m_folder + QStringLiteral("/a.jpg")));
 
         // Choosing it again shows the labelled copy's boxes.
@@ -1169,7 +1170,7 @@ private slots:
         QCOMPARE(m_messages, QStringList{QStringLiteral("图片标记失败，记录文件写入不成功！")});
         QVERIFY(m_notices.isEmpty());
         QVERIFY(!gPictureListXml->containsPicture(m_folder, QStringLiteral("a.jpg")));
-        QVERIFY(!list()->table()->item(0, 0)->data(fileMarkDelegate::markRole).toBool());
+        QVERIFY(!list()->table()->cell(0, 0).data(fileMarkDelegate::markRole).toBool());
         QVERIFY(filesIn(resultFolder(QStringLiteral("新增"))).isEmpty());
     }
 
@@ -1187,7 +1188,7 @@ private slots:
         QCOMPARE(m_messages, QStringList{QStringLiteral("图片标记失败，图片复制不成功！")});
         QVERIFY(m_notices.isEmpty());
         QVERIFY(!gPictureListXml->containsPicture(m_folder, QStringLiteral("a.jpg")));
-        QVERIFY(!list()->table()->item(0, 0)->data(fileMarkDelegate::markRole).toBool());
+        QVERIFY(!list()->table()->cell(0, 0).data(fileMarkDelegate::markRole).toBool());
         QVERIFY(filesIn(resultFolder(QStringLiteral("新增"))).isEmpty());
 
         // Filing away with a failed copy keeps the picture where it was.
