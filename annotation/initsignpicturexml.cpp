@@ -12,6 +12,7 @@
 #include "annotation/processrules.h"
 #include "annotation/replacefile.h"
 #include "config/initfeaturepropertyxml.h"
+#include "core/commonfunc.h"
 #include "core/xmlfile.h"
 
 initSignPictureXml *gSignPictureXml = nullptr;
@@ -51,11 +52,6 @@ QString nameByTag(const QString &strTag)
 QString tagByName(const QString &strName)
 {
     return gFeaturePropertyXml ? gFeaturePropertyXml->tagByName(strName) : QString();
-}
-
-QString sceneText(double dValue)
-{
-    return QString::number(dValue, 'f', 20);
 }
 
 // An element holding one text; an empty text still gives a start and an end tag.
@@ -183,10 +179,10 @@ void initSignPictureXml::setDestObjectData(const SceneGeometry &geometry)
         pInfo->pixelXmax = pInfo->xmax;
         pInfo->pixelYmin = pInfo->ymin;
         pInfo->pixelYmax = pInfo->ymax;
-        pInfo->xmin = sceneText(geometry.pixelToSceneX(SceneGeometry::pixelValue(pInfo->pixelXmin)));
-        pInfo->xmax = sceneText(geometry.pixelToSceneX(SceneGeometry::pixelValue(pInfo->pixelXmax)));
-        pInfo->ymin = sceneText(geometry.pixelToSceneY(SceneGeometry::pixelValue(pInfo->pixelYmin)));
-        pInfo->ymax = sceneText(geometry.pixelToSceneY(SceneGeometry::pixelValue(pInfo->pixelYmax)));
+        pInfo->xmin = commonFunc::numberText(geometry.pixelToSceneX(SceneGeometry::pixelValue(pInfo->pixelXmin)));
+        pInfo->xmax = commonFunc::numberText(geometry.pixelToSceneX(SceneGeometry::pixelValue(pInfo->pixelXmax)));
+        pInfo->ymin = commonFunc::numberText(geometry.pixelToSceneY(SceneGeometry::pixelValue(pInfo->pixelYmin)));
+        pInfo->ymax = commonFunc::numberText(geometry.pixelToSceneY(SceneGeometry::pixelValue(pInfo->pixelYmax)));
         pInfo->pixelCoordsValid = true;
     }
 }
@@ -209,10 +205,10 @@ void initSignPictureXml::copyRawToDest(const SceneGeometry &geometry)
         pInfo->truncated = pRaw->truncated;
         pInfo->difficult = pRaw->difficult;
         pInfo->occluded = pRaw->occluded;
-        pInfo->xmin = sceneText(geometry.pixelToSceneX(SceneGeometry::pixelValue(pRaw->xmin)));
-        pInfo->xmax = sceneText(geometry.pixelToSceneX(SceneGeometry::pixelValue(pRaw->xmax)));
-        pInfo->ymin = sceneText(geometry.pixelToSceneY(SceneGeometry::pixelValue(pRaw->ymin)));
-        pInfo->ymax = sceneText(geometry.pixelToSceneY(SceneGeometry::pixelValue(pRaw->ymax)));
+        pInfo->xmin = commonFunc::numberText(geometry.pixelToSceneX(SceneGeometry::pixelValue(pRaw->xmin)));
+        pInfo->xmax = commonFunc::numberText(geometry.pixelToSceneX(SceneGeometry::pixelValue(pRaw->xmax)));
+        pInfo->ymin = commonFunc::numberText(geometry.pixelToSceneY(SceneGeometry::pixelValue(pRaw->ymin)));
+        pInfo->ymax = commonFunc::numberText(geometry.pixelToSceneY(SceneGeometry::pixelValue(pRaw->ymax)));
         pInfo->pixelXmin = pRaw->xmin;
         pInfo->pixelXmax = pRaw->xmax;
         pInfo->pixelYmin = pRaw->ymin;
@@ -288,27 +284,17 @@ bool initSignPictureXml::createSignXml(int iMode, const SceneGeometry &geometry)
         if (rules.categoryDropped(strTag, &strArea))
             continue;
 
-        int iXmin = 0;
-        int iXmax = 0;
-        int iYmin = 0;
-        int iYmax = 0;
-        if (pInfo->pixelCoordsValid) {
-            iXmin = SceneGeometry::pixelValue(pInfo->pixelXmin);
-            iXmax = SceneGeometry::pixelValue(pInfo->pixelXmax);
-            iYmin = SceneGeometry::pixelValue(pInfo->pixelYmin);
-            iYmax = SceneGeometry::pixelValue(pInfo->pixelYmax);
-        } else {
-            iXmin = geometry.sceneToPixelX(SceneGeometry::sceneValue(pInfo->xmin));
-            iXmax = geometry.sceneToPixelX(SceneGeometry::sceneValue(pInfo->xmax));
-            iYmin = geometry.sceneToPixelY(SceneGeometry::sceneValue(pInfo->ymin));
-            iYmax = geometry.sceneToPixelY(SceneGeometry::sceneValue(pInfo->ymax));
-        }
+        const QRect pixels = geometry.pixelRect(*pInfo);
+        int iXmin = pixels.left();
+        int iXmax = pixels.right();
+        int iYmin = pixels.top();
+        int iYmax = pixels.bottom();
         geometry.clampPixelX(iXmin);
         geometry.clampPixelX(iXmax);
         geometry.clampPixelY(iYmin);
         geometry.clampPixelY(iYmax);
 
-        if (processRules::tooSmall(qint64(iXmax) - iXmin, qint64(iYmax) - iYmin, strArea))
+        if (rules.tooSmall(qint64(iXmax) - iXmin, qint64(iYmax) - iYmin, strArea))
             continue;
         if (rules.attributeDropped(*pInfo))
             continue;

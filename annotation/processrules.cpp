@@ -24,11 +24,11 @@ bool processRules::categoryDropped(const QString &strTag, QString *pArea) const
     return bDropped;
 }
 
-bool processRules::tooSmall(qint64 iWidth, qint64 iHeight, const QString &strArea)
+bool processRules::tooSmall(qint64 iWidth, qint64 iHeight, const QString &strArea) const
 {
     if (iWidth < 3 || iHeight < 3)
         return true;
-    if (strArea.isEmpty())
+    if (!m_bActive || strArea.isEmpty())
         return false;
     const QStringList parts = strArea.split(QLatin1Char('*'));
     if (parts.size() < 2)

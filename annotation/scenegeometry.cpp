@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/initdata.h"
+#include "core/objectinfo.h"
 
 namespace {
 const double kCoordinateBound = 1.0e9;
@@ -68,6 +69,15 @@ double SceneGeometry::pixelToSceneY(int iY) const
     if (iPicHeight == 0)
         return 0.0;
     return dSceneHeight * iY / iPicHeight;
+}
+
+QRect SceneGeometry::pixelRect(const ObjectInfo &info) const
+{
+    if (info.pixelCoordsValid)
+        return QRect(QPoint(pixelValue(info.pixelXmin), pixelValue(info.pixelYmin)),
+                     QPoint(pixelValue(info.pixelXmax), pixelValue(info.pixelYmax)));
+    return QRect(QPoint(sceneToPixelX(sceneValue(info.xmin)), sceneToPixelY(sceneValue(info.ymin))),
+                 QPoint(sceneToPixelX(sceneValue(info.xmax)), sceneToPixelY(sceneValue(info.ymax))));
 }
 
 void SceneGeometry::clampPixelX(int &iX) const

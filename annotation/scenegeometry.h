@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
+
+struct ObjectInfo;
 
 // The two sizes every coordinate conversion needs: the picture in pixels and the scene it
 // is shown in. Interactive commands take them from the data model (view size); the batch
@@ -23,6 +26,10 @@ struct SceneGeometry
     // Picture pixels to scene units; 0 when a size is 0.
     double pixelToSceneX(int iX) const;
     double pixelToSceneY(int iY) const;
+    // A box's picture-pixel rectangle as its annotation file holds it (before clamping): its
+    // pixel texts when they are valid, else its scene edges converted. Read with left(),
+    // top(), right() and bottom(), which are the edges themselves.
+    QRect pixelRect(const ObjectInfo &info) const;
     // A value <= 0 becomes 1, then a value >= the picture size becomes size - 1.
     void clampPixelX(int &iX) const;
     void clampPixelY(int &iY) const;

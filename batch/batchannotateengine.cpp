@@ -189,27 +189,58 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
     return result;
 }
 
-bool batchAnnotateEngine::loadFolder(const QString &strPath, QList<PictureInfo> &records)
+namespace {
+template<typename Records>
+bool loadFolderInto(const QString &strPath, const QList<QStringList> &lists, Records &records,
+                    const std::function<void()> &pulse = std::function<void()>())
 {
-    const QStringList jpgs = gCommonFunc->listFiles(strPath, QStringLiteral("*.jpg"));
-    const QStringList xmlList = gCommonFunc->listFiles(strPath, QStringLiteral("*.xml"));
+    const QStringList &jpgs = lists.at(0);
+    const QStringList &xmlList = lists.at(1);
     // A set: folders of tens of thousands of pictures must not cost a scan per picture.
     const QSet<QString> xmls(xmlList.cbegin(), xmlList.cend());
     if (jpgs.isEmpty())
         return false;
     records.clear();
     records.reserve(jpgs.size());
+    const int kPulseEvery = 20000;
     for (const QString &strName : jpgs) {
+        if (pulse && records.size() % kPulseEvery == kPulseEvery - 1)
+            pulse();
         PictureInfo record;
-        record.strPicName = strName;
-        const QString strXml = strName.left(qMax(0, strName.size() - 4)) + QStringLiteral(".xml");
-        record.strXmlName = xmls.contains(strXml) ? strXml : QString();
-        record.bJournaled = gPictureListXml->containsPicture(strPath, strName);
         record.strPicPath = strPath;
+        record.strPicName = strName;
+        if (!xmls.isEmpty()) {
+            const QString strXml = strName.left(qMax(0, strName.size() - 4)) + QStringLiteral(".xml");
+            if (xmls.contains(strXml))
+                record.strXmlName = strXml;
+        }
+        record.bJournaled = gPictureListXml->containsPicture(strPath, strName);
         record.bErrorMarked = false;
-        records.append(record);
+        records.append(std::move(record));
     }
     return true;
+}
+}
+
+QList<QStringList> batchAnnotateEngine::listFolder(const QString &strPath)
+{
+    return gCommonFunc->listFilesBySuffix(strPath, {QStringLiteral(".jpg"), QStringLiteral(".xml")});
+}
+
+bool batchAnnotateEngine::buildRecords(const QString &strPath, const QList<QStringList> &lists,
+                                       QVector<PictureInfo> &records, const std::function<void()> &pulse)
+{
+    return loadFolderInto(strPath, lists, records, pulse);
+}
+
+bool batchAnnotateEngine::loadFolder(const QString &strPath, QList<PictureInfo> &records)
+{
+    return loadFolderInto(strPath, listFolder(strPath), records);
+}
+
+bool batchAnnotateEngine::loadFolder(const QString &strPath, QVector<PictureInfo> &records)
+{
+    return loadFolderInto(strPath, listFolder(strPath), records);
 }
 
 QString batchAnnotateEngine::noPictureNotice()

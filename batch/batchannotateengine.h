@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QVector>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -57,6 +59,15 @@ public:
     // it (exact case); bJournaled from the journal. False, records unchanged, when the folder
     // holds no jpg file.
     static bool loadFolder(const QString &strPath, QList<PictureInfo> &records);
+    // The same into one contiguous vector (the picture list's storage for big folders).
+    static bool loadFolder(const QString &strPath, QVector<PictureInfo> &records);
+    // loadFolder in two steps: the listing (jpg names, xml names; touches no store, so it may
+    // run on any thread), then the records made from it (reads the journal).
+    // pulse, when given, is called after every few thousand records (a caller on the GUI
+    // thread lets the window paint there).
+    static QList<QStringList> listFolder(const QString &strPath);
+    static bool buildRecords(const QString &strPath, const QList<QStringList> &lists, QVector<PictureInfo> &records,
+                             const std::function<void()> &pulse = std::function<void()>());
     // The notice for a folder without jpg files (it starts with one blank).
     static QString noPictureNotice();
 

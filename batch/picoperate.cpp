@@ -12,6 +12,7 @@
 #include "annotation/initsignpicturexml.h"
 #include "annotation/processrules.h"
 #include "annotation/replacefile.h"
+#include "batch/picturecontext.h"
 #include "batch/pictruncate.h"
 #include "config/initfeaturepropertyxml.h"
 #include "config/initpicturelistxml.h"
@@ -53,6 +54,14 @@ bool sameFile(const QString &strFirst, const QString &strSecond)
 QString tagByName(const QString &strName)
 {
     return gFeaturePropertyXml ? gFeaturePropertyXml->tagByName(strName) : QString();
+}
+
+// Whether a crop may be cut from a picture decoded only within the crops' bounds. Qt's
+// JPEG reader decodes every row down to the clip's bottom edge with the same decoder
+// settings and copies the clipped part, so the pixels equal those of a full decode.
+bool pictureClipAllowed(QImageReader &reader)
+{
+    return reader.supportsOption(QImageIOHandler::ClipRect) && reader.format() == "jpeg";
 }
 
 QString datedFolder(const QString &strKind, const QString &strDay = QString())
@@ -117,11 +126,17 @@ QString picOperate::macAddressFor(const QList<InterfaceFacts> &interfaces)
 
 void picOperate::createObjectList(const QList<ObjectInfo> &boxes, int iPicWidth, int iPicHeight)
 {
-    gSignPictureXml->destInfo.width = QString::number(iPicWidth);
-    gSignPictureXml->destInfo.height = QString::number(iPicHeight);
-    gSignPictureXml->destInfo.depth = QStringLiteral("3");
+    createObjectList(*gSignPictureXml, boxes, iPicWidth, iPicHeight);
+}
+
+void picOperate::createObjectList(initSignPictureXml &document, const QList<ObjectInfo> &boxes, int iPicWidth,
+                                  int iPicHeight)
+{
+    document.destInfo.width = QString::number(iPicWidth);
+    document.destInfo.height = QString::number(iPicHeight);
+    document.destInfo.depth = QStringLiteral("3");
     for (const ObjectInfo &box : boxes)
-        gSignPictureXml->destInfo.objects.append(new ObjectInfo(box));
+        document.destInfo.objects.append(new ObjectInfo(box));
 }
 
 void picOperate::saveLabelledPicture()
@@ -287,20 +302,20 @@ bool picOperate::writeAnnotation(initSignPictureXml &doc, const QString &strPict
     return doc.lastSaveOk();
 }
 
-void picOperate::xmlPosProcess(const BoxSet &set)
+bool picOperate::xmlPosProcess(PictureContext &context, const BoxSet &set) const
 {
-    processFolderOperate(set.geometry);
-    cropFolderOperate(set);
+    processFolderOperate(context, set.geometry);
+    return cropFolderOperate(context, set) >= 0;
 }
 
-bool picOperate::processFolderOperate(const SceneGeometry &geometry)
+bool picOperate::processFolderOperate(PictureContext &context, const SceneGeometry &geometry) const
 {
-    const QString strProcess = gInitData->strResultPath + QStringLiteral("/process");
+    const QString strProcess = context.strResultPath + QStringLiteral("/process");
     qDebug() << "processFolderOperate enter";
     const QString strLabels = strProcess + QStringLiteral("/labels");
     createFolder(strLabels);
     qDebug() << "createFolder labels filder end" << strLabels;
-    if (!gSignPictureXml->createSignXml(1, geometry))
+    if (!context.document.createSignXml(1, geometry))
         return false;
     qDebug() << "processFolderOperate copy file end";
     const QString strPictures = strProcess + QStringLiteral("/pictures");
@@ -308,21 +323,40 @@ bool picOperate::processFolderOperate(const SceneGeometry &geometry)
     qDebug() << "processFolderOperate createFolder end";
     qDebug() << "processFolderOperate wait end";
     // A regenerated output: copied without the flush to the disk.
-    copyFile(gInitData->currentPicturePath(), joined(strPictures, gInitData->strResultName), replaceFile::Unsynced);
+    copyFile(context.picturePath(), joined(strPictures, context.strResultName), replaceFile::Unsynced);
     qDebug() << "processFolderOperate leave";
     return true;
 }
 
-int picOperate::cropFolderOperate(const BoxSet &set)
+int picOperate::cropFolderOperate(const PictureContext &context, const BoxSet &set) const
 {
-    const QString strCrop = gInitData->strResultPath + QStringLiteral("/crop");
+    const QString strCrop = context.strResultPath + QStringLiteral("/crop");
     qDebug() << "cropFolderOperate enter";
     if (!QDir(strCrop).exists() && !QDir().mkpath(strCrop))
         qDebug() << "cropFolderOperate cannot create" << strCrop;
     qDebug() << "cropFolderOperate 11111111111";
     createCropFolders(strCrop, set.boxes);
     qDebug() << "cropFolderOperate 22222222222";
-    const int iSaved = cutter().cutBoxes(set, strCrop, gInitData->strResultName);
+    const QList<picTruncate::Cut> cuts = cutter().planCuts(set, strCrop, context.strResultName);
+    int iSaved = 0;
+    if (!set.picture.isNull()) {
+        iSaved = cutter().saveCuts(set.picture, QPoint(0, 0), cuts);
+    } else if (!cuts.isEmpty()) {
+        // Decoded only now and only down to the last row a crop needs: a picture whose
+        // boxes are all dropped is never decoded.
+        QImageReader reader(context.picturePath());
+        const QRect bounds = picTruncate::cutBounds(cuts);
+        QImage picture;
+        if (pictureClipAllowed(reader))
+            reader.setClipRect(bounds);
+        if (!reader.read(&picture)) {
+            qDebug() << "cropFolderOperate cannot read picture" << context.picturePath() << reader.errorString();
+            iSaved = -1;
+        } else {
+            const QPoint origin = picture.size() == bounds.size() ? bounds.topLeft() : QPoint(0, 0);
+            iSaved = cutter().saveCuts(picture, origin, cuts);
+        }
+    }
     qDebug() << "cropFolderOperate leave";
     return iSaved;
 }

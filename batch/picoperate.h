@@ -12,6 +12,7 @@
 #include "core/objectinfo.h"
 
 class initSignPictureXml;
+struct PictureContext;
 
 // The one object that moves picture files: files a labelled picture into its dated result
 // folder under a new machine- and day-unique name, moves chartlet and removed pictures
@@ -44,6 +45,9 @@ public:
     // Fills the annotation slot from the scene's boxes: width and height of the picture,
     // depth "3", then the records appended in order (the list is not emptied first).
     void createObjectList(const QList<ObjectInfo> &boxes, int iPicWidth, int iPicHeight);
+    // The same into the given document (a post-processing picture's own).
+    static void createObjectList(initSignPictureXml &document, const QList<ObjectInfo> &boxes, int iPicWidth,
+                                 int iPicHeight);
     // Copies the current picture into its result folder and sets the annotation slot's
     // filePath and the data model's result folder and name.
     void saveLabelledPicture();
@@ -51,13 +55,19 @@ public:
     void chartletOperate();
     void removeOperate();
 
-    // processFolderOperate, then cropFolderOperate, for the current picture.
-    void xmlPosProcess(const BoxSet &set);
-    // Writes result folder/process/labels/<base>.xml (mode 1) and, when written, copies the
-    // picture to process/pictures. Returns whether the labels file was written.
-    bool processFolderOperate(const SceneGeometry &geometry);
-    // Makes result folder/crop with one folder per category and cuts the kept boxes.
-    int cropFolderOperate(const BoxSet &set);
+    // processFolderOperate, then cropFolderOperate, for one post-processed picture. Only the
+    // picture's context is written, so pictures may be handled on several threads at once.
+    // Returns false when crops were due but the picture could not be decoded.
+    bool xmlPosProcess(PictureContext &context, const BoxSet &set) const;
+    // Writes result folder/process/labels/<base>.xml (mode 1) from the context's document
+    // and, when written, copies the picture to process/pictures. Returns whether the labels
+    // file was written.
+    bool processFolderOperate(PictureContext &context, const SceneGeometry &geometry) const;
+    // Makes result folder/crop with one folder per category and cuts the kept boxes. When
+    // set.picture is null, the picture is decoded here, and only when a crop is due (within
+    // the bounds of the crops, which comes out pixel for pixel as a whole decode). Returns the
+    // number of crops saved, or -1 when crops were due but the picture could not be decoded.
+    int cropFolderOperate(const PictureContext &context, const BoxSet &set) const;
 
     // "yyyyMMdd_<machine id>_<counter>.jpg" with the next daily counter (not saved here).
     // Never a name whose picture, annotation file or partial copy lies in one of today's

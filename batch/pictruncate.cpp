@@ -36,11 +36,18 @@ QStringList picTruncate::cropTags(const QList<ObjectInfo> &boxes) const
 
 int picTruncate::cutBoxes(const BoxSet &set, const QString &strCropRoot, const QString &strPictureName) const
 {
+    return saveCuts(set.picture, QPoint(0, 0), planCuts(set, strCropRoot, strPictureName));
+}
+
+QList<picTruncate::Cut> picTruncate::planCuts(const BoxSet &set, const QString &strCropRoot,
+                                              const QString &strPictureName) const
+{
     const processRules rules(1);
     const SceneGeometry &geometry = set.geometry;
-    const QRect pictureRect = set.picture.rect();
+    const QRect pictureRect =
+        set.picture.isNull() ? QRect(0, 0, geometry.iPicWidth, geometry.iPicHeight) : set.picture.rect();
     const QString strBase = strPictureName.left(qMax(0, strPictureName.size() - 4));
-    int iSaved = 0;
+    QList<Cut> cuts;
     for (int i = 0; i < set.boxes.size(); ++i) {
         const ObjectInfo &box = set.boxes.at(i);
         if (box.name.isEmpty())
@@ -55,7 +62,7 @@ int picTruncate::cutBoxes(const BoxSet &set, const QString &strCropRoot, const Q
         const int iY2 = geometry.sceneToPixelY(SceneGeometry::sceneValue(box.ymax));
         const qint64 iWidth = qint64(iX2) - iX1;
         const qint64 iHeight = qint64(iY2) - iY1;
-        if (processRules::tooSmall(iWidth, iHeight, strArea))
+        if (rules.tooSmall(iWidth, iHeight, strArea))
             continue;
         if (rules.attributeDropped(box))
             continue;
@@ -67,8 +74,25 @@ int picTruncate::cutBoxes(const BoxSet &set, const QString &strCropRoot, const Q
             qDebug() << "picTruncate::cutBoxes box lies outside the picture, no crop" << strPath;
             continue;
         }
-        if (!set.picture.copy(cut).save(strPath)) {
-            qDebug() << "picTruncate::cutBoxes cannot save crop" << strPath;
+        cuts.append({strPath, cut});
+    }
+    return cuts;
+}
+
+QRect picTruncate::cutBounds(const QList<Cut> &cuts)
+{
+    QRect bounds;
+    for (const Cut &cut : cuts)
+        bounds |= cut.rect;
+    return bounds;
+}
+
+int picTruncate::saveCuts(const QImage &picture, const QPoint &origin, const QList<Cut> &cuts) const
+{
+    int iSaved = 0;
+    for (const Cut &cut : cuts) {
+        if (picture.isNull() || !picture.copy(cut.rect.translated(-origin)).save(cut.strPath)) {
+            qDebug() << "picTruncate::cutBoxes cannot save crop" << cut.strPath;
             continue;
         }
         ++iSaved;

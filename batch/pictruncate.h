@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,21 @@ public:
     // Cuts the kept boxes of set into strCropRoot; returns how many crops were saved.
     // The category folders must exist (createCropFolders of picOperate makes them).
     int cutBoxes(const BoxSet &set, const QString &strCropRoot, const QString &strPictureName) const;
+
+    // One crop to save: the file and the picture rectangle (already clipped to the picture).
+    struct Cut
+    {
+        QString strPath;
+        QRect rect;
+    };
+    // The crops cutBoxes would save, decided without the decoded picture: the picture's size
+    // comes from set.picture when it is decoded, else from set.geometry.
+    QList<Cut> planCuts(const BoxSet &set, const QString &strCropRoot, const QString &strPictureName) const;
+    // The smallest rectangle holding every cut (empty for no cut).
+    static QRect cutBounds(const QList<Cut> &cuts);
+    // Saves the cuts from picture, whose top left corner is the picture point origin (a
+    // picture decoded only in part); returns how many were saved.
+    int saveCuts(const QImage &picture, const QPoint &origin, const QList<Cut> &cuts) const;
 };
 
 // The crop cutter; set by whoever builds the process-wide companions.

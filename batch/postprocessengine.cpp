@@ -2,19 +2,30 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QSize>
+#include <QThread>
+#include <QVector>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "annotation/initsignpicturexml.h"
 #include "batch/boxset.h"
 #include "batch/picoperate.h"
+#include "batch/picturecontext.h"
 #include "config/initcategorymergexml.h"
 #include "config/initfeaturepropertyxml.h"
 #include "core/commonfunc.h"
-#include "core/initdata.h"
 
 postProcessEngine::postProcessEngine(picOperate *pOperate)
     : m_pOperate(pOperate ? pOperate : gPicOperate)
+    , m_iJobs(defaultJobs())
 {
     if (!m_pOperate) {
         m_pOwnOperate = new picOperate;
@@ -25,6 +36,26 @@ postProcessEngine::postProcessEngine(picOperate *pOperate)
 postProcessEngine::~postProcessEngine()
 {
     delete m_pOwnOperate;
+}
+
+void postProcessEngine::setJobs(int iJobs)
+{
+    m_iJobs = iJobs < 1 ? defaultJobs() : iJobs;
+}
+
+int postProcessEngine::defaultJobs()
+{
+    return qMax(1, QThread::idealThreadCount());
+}
+
+bool postProcessEngine::processPicture(const QFileInfo &picture) const
+{
+    const char *const pMarker =
+        "11111111111111111111111111111111111111111111111111111111111111111111111111111    ";
+    const QString strFolder = picture.absolutePath();
+    const QString strFile = picture.fileName();
+    qDebug() << pMarker << strFolder << "    " << strFile;
+    return processSignal(strFolder, strFile);
 }
 
 PostProcessResult postProcessEngine::run(const QString &strRoot)
@@ -42,18 +73,76 @@ PostProcessResult postProcessEngine::run(const QString &strRoot)
         gCommonFunc->removeFolder(it.key() + QStringLiteral("/crop"));
     }
 
-    const char *const pMarker =
-        "11111111111111111111111111111111111111111111111111111111111111111111111111111    ";
-    for (int i = 0; i < pictures.size(); ++i) {
-        const QFileInfo &picture = pictures.at(i);
-        const QString strFolder = picture.absolutePath();
-        const QString strFile = picture.fileName();
-        qDebug() << pMarker << strFolder << "    " << strFile;
-        if (!processSignal(strFolder, strFile))
-            ++result.iUnreadable;
-        if (m_progress)
-            m_progress(i + 1, pictures.size(), picture.absoluteFilePath());
+    const int iTotal = pictures.size();
+    if (m_iJobs <= 1 || iTotal <= 1) {
+        for (int i = 0; i < iTotal; ++i) {
+            if (!processPicture(pictures.at(i)))
+                ++result.iUnreadable;
+            if (m_progress)
+                m_progress(i + 1, iTotal, pictures.at(i).absoluteFilePath());
+        }
+        return result;
     }
+
+    // One task per output name (folder + base name), its pictures in search order.
+    QVector<QVector<int>> tasks;
+    QHash<QString, int> taskOfName;
+    for (int i = 0; i < iTotal; ++i) {
+        const QString &strFile = pictures.at(i).fileName();
+        const QString strKey =
+            pictures.at(i).absolutePath() + QLatin1Char('/') + strFile.left(qMax(0, strFile.size() - 4));
+        const auto found = taskOfName.constFind(strKey);
+        if (found == taskOfName.constEnd()) {
+            taskOfName.insert(strKey, tasks.size());
+            tasks.append(QVector<int>{i});
+        } else {
+            tasks[found.value()].append(i);
+        }
+    }
+
+    // A fixed pool of workers takes the tasks in order from a shared counter and hands the
+    // finished pictures to this thread, which reports the progress. Plain standard threads,
+    // mutex and condition: every hand-over is visible to the thread sanitizer.
+    std::atomic<int> nextTask(0);
+    std::mutex mutex;
+    std::condition_variable finished;
+    QVector<int> doneQueue;
+    int iUnreadable = 0;
+    auto work = [this, &tasks, &nextTask, &pictures, &mutex, &finished, &doneQueue, &iUnreadable]() {
+        for (int iTask = nextTask++; iTask < tasks.size(); iTask = nextTask++) {
+            for (int iIndex : tasks.at(iTask)) {
+                const bool bDecoded = processPicture(pictures.at(iIndex));
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!bDecoded)
+                    ++iUnreadable;
+                doneQueue.append(iIndex);
+                finished.notify_one();
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    const int iWorkers = qMin(m_iJobs, tasks.size());
+    workers.reserve(size_t(iWorkers));
+    for (int i = 0; i < iWorkers; ++i)
+        workers.emplace_back(work);
+
+    int iDone = 0;
+    while (iDone < iTotal) {
+        QVector<int> batch;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            finished.wait(lock, [&doneQueue] { return !doneQueue.isEmpty(); });
+            batch.swap(doneQueue);
+        }
+        for (int iIndex : qAsConst(batch)) {
+            ++iDone;
+            if (m_progress)
+                m_progress(iDone, iTotal, pictures.at(iIndex).absoluteFilePath());
+        }
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    result.iUnreadable = iUnreadable;
     return result;
 }
 
@@ -93,53 +182,53 @@ bool postProcessEngine::mergeCheck()
     return true;
 }
 
-bool postProcessEngine::processSignal(const QString &strFolder, const QString &strFile)
+bool postProcessEngine::processSignal(const QString &strFolder, const QString &strFile) const
 {
     qDebug() << "processSignal enter";
-    const QString strBase = strFile.left(qMax(0, strFile.size() - 4));
-    const QString strXml = strFolder + QLatin1Char('/') + strBase + QStringLiteral(".xml");
+    PictureContext context(strFolder, strFile);
+    const QString strXml = strFolder + QLatin1Char('/') + context.strXmlName;
     if (!QFileInfo::exists(strXml))
         return true;
 
-    gInitData->strResultName = strFile;
-    gInitData->strResultPath = strFolder;
-    gInitData->strPicPath = strFolder;
-    gInitData->strPicName = strFile;
-    gInitData->strXmlName = strBase + QStringLiteral(".xml");
-
-    // No view in the batch path: the scene is the picture at its own size.
+    // No view in the batch path: the scene is the picture at its own size, read from the
+    // picture's header. The picture is decoded only when a crop is cut from it.
     qDebug() << "processSignal onSetShowPic";
-    const QString strPicture = strFolder + QLatin1Char('/') + strFile;
-    QImageReader reader(strPicture);
+    const QString strPicture = context.picturePath();
     BoxSet set;
-    const bool bDecoded = reader.read(&set.picture);
-    if (!bDecoded) {
-        qDebug() << "processSignal cannot read picture" << strPicture << reader.errorString();
-        set.picture = QImage();
+    QSize size;
+    {
+        QImageReader reader(strPicture);
+        size = reader.size();
+        if (!size.isValid() || size.isEmpty()) {
+            qDebug() << "processSignal cannot read picture" << strPicture << reader.errorString();
+            size = QSize(0, 0);
+        }
     }
-    set.geometry = SceneGeometry::pictureOnly(set.picture.width(), set.picture.height());
+    bool bDecoded = !size.isEmpty();
+    set.geometry = SceneGeometry::pictureOnly(size.width(), size.height());
 
-    initSignPictureXml *pDoc = gSignPictureXml;
+    initSignPictureXml &document = context.document;
     qDebug() << "processSignal clearDestObject";
-    pDoc->clearDestObject();
+    document.clearDestObject();
     qDebug() << "processSignal loadSignXml";
-    pDoc->loadSignXml(strXml, initSignPictureXml::DestSlot);
-    pDoc->destInfo.filePath = strPicture;
+    document.loadSignXml(strXml, initSignPictureXml::DestSlot);
+    document.destInfo.filePath = strPicture;
     qDebug() << "processSignal clearSceneObject";
     qDebug() << "processSignal setDestObjectData";
-    pDoc->setDestObjectData(set.geometry);
+    document.setDestObjectData(set.geometry);
     qDebug() << "processSignal createDestRectByXml2";
-    for (const ObjectInfo *pInfo : qAsConst(pDoc->destInfo.objects)) {
+    for (const ObjectInfo *pInfo : qAsConst(document.destInfo.objects)) {
         ObjectInfo box = *pInfo;
         box.pixelCoordsValid = true;
         set.boxes.append(box);
     }
     qDebug() << "processSignal clearDestObject";
-    pDoc->clearDestObject();
+    document.clearDestObject();
     qDebug() << "processSignal createObjectList";
-    m_pOperate->createObjectList(set.boxes, set.picture.width(), set.picture.height());
+    picOperate::createObjectList(document, set.boxes, size.width(), size.height());
     qDebug() << "processSignal xmlPosProcess";
-    m_pOperate->xmlPosProcess(set);
+    if (!m_pOperate->xmlPosProcess(context, set))
+        bDecoded = false;
     qDebug() << "processSignal leave";
     return bDecoded;
 }

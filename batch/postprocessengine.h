@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QFileInfoList>
 #include <QMap>
 #include <QString>
@@ -23,6 +24,13 @@ struct PostProcessResult
 // annotated folder are removed first. Works on box records and a decoded QImage only (the
 // scene is the picture itself), so it runs on any thread; the desktop worker (xmlThread)
 // and vocdesk-batch both call run(). Needs the stores (createStores()).
+//
+// Pictures are handled on a pool of jobs() workers, one picture per task, each with its own
+// PictureContext (annotation document, result folder and name). During a run the stores
+// are only read; the data model and the process-wide annotation document are not touched.
+// Pictures whose outputs share a name (a.jpg and a.JPG of one folder both write
+// labels/a.xml) are handled by one task in search order, so the output tree is the same
+// for every number of workers. Progress is reported on the thread that called run().
 class postProcessEngine
 {
 public:
@@ -34,6 +42,11 @@ public:
     ~postProcessEngine();
 
     void setProgressFunction(ProgressFunction progress) { m_progress = std::move(progress); }
+    // Number of workers; values below 1 mean defaultJobs().
+    void setJobs(int iJobs);
+    int jobs() const { return m_iJobs; }
+    // The number of cores.
+    static int defaultJobs();
     PostProcessResult run(const QString &strRoot);
 
     // True when a picture lacks its annotation file (folder + "/" + base name + ".xml");
@@ -42,10 +55,15 @@ public:
     // True when every member of every merge group names a feature category.
     static bool mergeCheck();
     // One picture: nothing when folder/<name without .jpg>.xml does not exist. Returns
-    // false when the picture had an annotation file but could not be decoded.
-    bool processSignal(const QString &strFolder, const QString &strFile);
+    // false when the picture had an annotation file but could not be decoded. Safe to call
+    // for different pictures on several threads at once.
+    bool processSignal(const QString &strFolder, const QString &strFile) const;
 
 private:
+    // Logs the picture's marker line, then processSignal; false when it could not be decoded.
+    bool processPicture(const QFileInfo &picture) const;
+
+    int m_iJobs = 1;
     picOperate *m_pOperate = nullptr;
     picOperate *m_pOwnOperate = nullptr;
     ProgressFunction m_progress;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "annotation/initsignpicturexml.h"
+#include "canvas/boxeditgesture.h"
 #include "canvas/menucmd.h"
 #include "canvas/myqgraphicswidget.h"
 #include "canvas/myview.h"
@@ -27,6 +28,7 @@
 myScene::myScene(viewWidget *pContainer)
     : QGraphicsScene(pContainer)
     , m_pContainer(pContainer)
+    , m_pEditGesture(new boxEditGesture(this))
 {
     m_pBackground = new picWidget;
     m_pBackgroundItem = embedWidget(m_pBackground, 0);
@@ -37,6 +39,7 @@ myScene::~myScene()
 {
     clearSceneObject();
     freeMenuCommands();
+    delete m_pEditGesture;
 }
 
 myQGraphicsWidget *myScene::embedWidget(QWidget *pWidget, qreal dZValue)
@@ -351,7 +354,22 @@ void myScene::onSelectMenu(QAction *pAction)
     if (!pCmd || !m_menuCommands.contains(pCmd))
         return;
 
-    switch (pCmd->iType) {
+    runCommand(pCmd->iType, pCmd->strArg);
+}
+
+bool myScene::runCommandAt(const QPointF &scenePoint, int iType, const QString &strArg)
+{
+    if (!m_bPictureShown || !gSceneUpdate || hitTest(scenePoint) == 0)
+        return false;
+    gSceneUpdate->pickTarget();
+    m_hitBoxes.clear();
+    runCommand(iType, strArg);
+    return true;
+}
+
+void myScene::runCommand(int iType, const QString &strArg)
+{
+    switch (iType) {
     case menuCmd::DeleteOne:
         gSceneUpdate->deleteTarget();
         break;
@@ -362,22 +380,22 @@ void myScene::onSelectMenu(QAction *pAction)
         clearSceneObject();
         break;
     case menuCmd::RenameOne:
-        gSceneUpdate->renameTarget(pCmd->strArg);
+        gSceneUpdate->renameTarget(strArg);
         break;
     case menuCmd::RenameCategory:
-        gSceneUpdate->renameTargetCategory(pCmd->strArg);
+        gSceneUpdate->renameTargetCategory(strArg);
         break;
     case menuCmd::SetPose:
-        gSceneUpdate->setTargetPose(pCmd->strArg);
+        gSceneUpdate->setTargetPose(strArg);
         break;
     case menuCmd::SetTruncated:
-        gSceneUpdate->setTargetTruncated(pCmd->strArg);
+        gSceneUpdate->setTargetTruncated(strArg);
         break;
     case menuCmd::SetDifficult:
-        gSceneUpdate->setTargetDifficult(pCmd->strArg);
+        gSceneUpdate->setTargetDifficult(strArg);
         break;
     case menuCmd::SetOccluded:
-        gSceneUpdate->setTargetOccluded(pCmd->strArg);
+        gSceneUpdate->setTargetOccluded(strArg);
         break;
     default:
         break;
@@ -394,6 +412,12 @@ QWidget *myScene::viewport() const
 
 void myScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
+    // Taken by the Shift gesture, the press starts no rubber band and no new box.
+    if (event->button() == Qt::LeftButton && m_pEditGesture->press(event->scenePos(), event->modifiers())) {
+        showGuides(false);
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         m_bLeftPressed = true;
         m_pressPoint = event->scenePos();
@@ -407,6 +431,12 @@ void myScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 void myScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     const QPointF point = event->scenePos();
+    if (m_pEditGesture->isActive()) {
+        m_pEditGesture->move(point);
+        event->accept();
+        return;
+    }
+    m_pEditGesture->hover(point, event->modifiers().testFlag(Qt::ShiftModifier));
     if (m_bLeftPressed) {
         showGuides(false);
         m_currentPoint = point;
@@ -420,6 +450,11 @@ void myScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 void myScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton && m_pEditGesture->release(event->scenePos())) {
+        m_pEditGesture->hover(event->scenePos(), event->modifiers().testFlag(Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
     // A release without a press on this scene (the press went to a dialog, say) has no
     // press point of its own and makes no box.
     const bool bWasPressed = m_bLeftPressed;

@@ -11,6 +11,7 @@
 #include "core/objectinfo.h"
 
 class QAction;
+class boxEditGesture;
 class QMenu;
 class QWidget;
 class myQGraphicsWidget;
@@ -89,6 +90,12 @@ public:
     // menu at the screen position, then clean-up. Does nothing without a shown picture or
     // without a box under the point.
     void openMenuAt(const QPointF &scenePoint, const QPoint &screenPos);
+    // Runs one menu command (menuCmd type and argument) on the box the menu would take at a
+    // scene point, as if chosen from its menu: one undo step. False when no box is there.
+    bool runCommandAt(const QPointF &scenePoint, int iType, const QString &strArg);
+
+    // Shift + drag on a box moves or resizes it.
+    boxEditGesture *editGesture() const { return m_pEditGesture; }
 
 signals:
     void sendUndoMsg();
@@ -110,6 +117,9 @@ private:
     void destroyWrapper(myQGraphicsWidget *pItem);
     void loadBackground(const QString &strPath);
     void freeMenuCommands();
+    // The menu command of type iType on the current target, then the target is cleared and
+    // an undo snapshot pushed.
+    void runCommand(int iType, const QString &strArg);
     QWidget *viewport() const;
 
     picWidget *m_pBackground = nullptr;
@@ -128,4 +138,5 @@ private:
     bool m_bPictureShown = false;
     viewWidget *m_pContainer;
     QList<menuCmd *> m_menuCommands;
+    boxEditGesture *m_pEditGesture;
 };

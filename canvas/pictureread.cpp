@@ -5,7 +5,6 @@
 #include "canvas/myscene.h"
 #include "canvas/rectwidget.h"
 #include "config/initfeaturepropertyxml.h"
-#include "core/commonfunc.h"
 #include "core/initdata.h"
 
 pictureRead *gPictureRead = nullptr;
@@ -42,10 +41,11 @@ void pictureRead::loadRawBoxes()
     for (const ObjectInfo *pInfo : qAsConst(gSignPictureXml->rawInfo.objects)) {
         const QString strName = gFeaturePropertyXml ? gFeaturePropertyXml->nameByTag(pInfo->name) : QString();
         gInitData->setCurrentBoxTexts(strName, pInfo->pose, pInfo->truncated, pInfo->difficult, pInfo->occluded);
-        gInitData->setCurrentBoxRect(gCommonFunc->pixelToSceneX(SceneGeometry::pixelValue(pInfo->xmin)),
-                                     gCommonFunc->pixelToSceneY(SceneGeometry::pixelValue(pInfo->ymin)),
-                                     gCommonFunc->pixelToSceneX(SceneGeometry::pixelValue(pInfo->xmax)),
-                                     gCommonFunc->pixelToSceneY(SceneGeometry::pixelValue(pInfo->ymax)));
+        const SceneGeometry geometry = SceneGeometry::fromDataModel();
+        gInitData->setCurrentBoxRect(geometry.pixelToSceneX(SceneGeometry::pixelValue(pInfo->xmin)),
+                                     geometry.pixelToSceneY(SceneGeometry::pixelValue(pInfo->ymin)),
+                                     geometry.pixelToSceneX(SceneGeometry::pixelValue(pInfo->xmax)),
+                                     geometry.pixelToSceneY(SceneGeometry::pixelValue(pInfo->ymax)));
         gInitData->setCurrentBoxPixels(true, pInfo->xmin, pInfo->ymin, pInfo->xmax, pInfo->ymax);
         m_pScene->addBox(false, true);
     }

@@ -14,27 +14,26 @@ sceneUpdate::sceneUpdate(myScene *pScene, QObject *parent)
 {
 }
 
-void sceneUpdate::pickTarget()
+rectWidget *sceneUpdate::innermost(const QList<rectWidget *> &boxes)
 {
-    const QList<rectWidget *> &hits = m_pScene->hitBoxes();
-    m_pTarget = nullptr;
-    if (hits.isEmpty())
-        return;
-    if (hits.size() == 1) {
-        m_pTarget = hits.first();
-        return;
-    }
+    if (boxes.size() <= 1)
+        return boxes.value(0, nullptr);
     // The box starting furthest right wins; the comparison value keeps only the integer part
     // of the last winner's left edge.
     double dCompare = 0.0;
     rectWidget *pChosen = nullptr;
-    for (rectWidget *pBox : hits) {
+    for (rectWidget *pBox : boxes) {
         if (pBox->left > dCompare) {
             pChosen = pBox;
             dCompare = std::trunc(pBox->left);
         }
     }
-    m_pTarget = pChosen ? pChosen : hits.first();
+    return pChosen ? pChosen : boxes.first();
+}
+
+void sceneUpdate::pickTarget()
+{
+    m_pTarget = innermost(m_pScene->hitBoxes());
 }
 
 void sceneUpdate::highlightTarget()

@@ -23,6 +23,9 @@ public:
     void setTarget(rectWidget *pTarget) { m_pTarget = pTarget; }
     void clearTarget() { m_pTarget = nullptr; }
 
+    // The menu's choice among boxes under the pointer: the innermost of nested boxes, the one
+    // starting furthest right; nullptr for an empty list.
+    static rectWidget *innermost(const QList<rectWidget *> &boxes);
     void pickTarget();
     void highlightTarget();
     void restoreTarget();

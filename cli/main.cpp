@@ -39,7 +39,7 @@ enum ExitCode { ExitSuccess = 0, ExitFlagged = 1, ExitUsage = 2, ExitNotWritten 
 
 const char *const kUsage =
     "Usage:\n"
-    "  vocdesk-batch [--app-dir DIR] postprocess ROOT\n"
+    "  vocdesk-batch [--app-dir DIR] postprocess ROOT... [--jobs N]\n"
     "  vocdesk-batch [--app-dir DIR] annotate FOLDER\n"
     "  vocdesk-batch [--app-dir DIR] export --format coco|yolo ROOT OUT\n"
     "  vocdesk-batch --help\n"
@@ -55,6 +55,10 @@ const char *const kUsage =
     "                    member names a category; 1: done, but one of those checks failed (the\n"
     "                    last stdout lines say which); 2: usage error, ROOT missing, or an invalid\n"
     "                    feature category file.\n"
+    "                    Several roots are handled one after the other, each as above; their\n"
+    "                    messages start with the root, and the exit code is the highest of them.\n"
+    "  --jobs N          Pictures post-processed at once (default: the number of cores). The\n"
+    "                    output is the same for every N.\n"
     "  annotate FOLDER   Batch annotation of the jpg pictures of FOLDER (not its subfolders)\n"
     "                    that are not in the journal yet: each is copied under a new name into\n"
     "                    <app folder>/results/<yyyyMMdd>/正确 with its annotation file rewritten\n"
@@ -210,7 +214,8 @@ QString featureFileProblem()
     return QStringLiteral("特征属性配置文件有问题，请确认!");
 }
 
-int runPostProcess(const QString &strRoot)
+// One root. strPrefix starts every stdout line (the root, when several are given).
+int runPostProcess(const QString &strRoot, int iJobs, const QString &strPrefix)
 {
     if (!QFileInfo(strRoot).isDir()) {
         printLine(stderr, QStringLiteral("vocdesk-batch: ROOT is not an existing folder: ") + strRoot);
@@ -222,26 +227,71 @@ int runPostProcess(const QString &strRoot)
     }
     progressPrinter printer;
     postProcessEngine engine;
+    engine.setJobs(iJobs);
     engine.setProgressFunction(
         [&printer](int iDone, int iTotal, const QString &strPicture) { printer.show(iDone, iTotal, strPicture); });
     const PostProcessResult result = engine.run(strRoot);
     printer.finish();
     if (result.iUnreadable > 0) {
-        printLine(stderr, QStringLiteral("vocdesk-batch: %1 annotated picture(s) could not be decoded (see the log)")
-                              .arg(result.iUnreadable));
+        printLine(stderr, QStringLiteral("vocdesk-batch: %1%2 annotated picture(s) could not be decoded (see the log)")
+                              .arg(strPrefix).arg(result.iUnreadable));
     }
 
     if (!result.bFileCheck && !result.bFeatureCheck) {
-        printLine(stdout, QStringLiteral("xml后处理成功！"));
+        printLine(stdout, strPrefix + QStringLiteral("xml后处理成功！"));
         return ExitSuccess;
     }
-    if (result.bFileCheck && result.bFeatureCheck)
-        printLine(stdout, QStringLiteral("有文件不存在\n类别合并文件中有特征属性不存在!"));
-    else if (result.bFileCheck)
-        printLine(stdout, QStringLiteral("有文件不存在！"));
-    else
-        printLine(stdout, QStringLiteral("类别合并文件中有特征属性不存在！"));
+    if (result.bFileCheck && result.bFeatureCheck) {
+        printLine(stdout, strPrefix + QStringLiteral("有文件不存在"));
+        printLine(stdout, strPrefix + QStringLiteral("类别合并文件中有特征属性不存在!"));
+    } else if (result.bFileCheck) {
+        printLine(stdout, strPrefix + QStringLiteral("有文件不存在！"));
+    } else {
+        printLine(stdout, strPrefix + QStringLiteral("类别合并文件中有特征属性不存在！"));
+    }
     return ExitFlagged;
+}
+
+// Every root in turn; the highest exit code of them.
+int runPostProcessRoots(const QStringList &roots, int iJobs)
+{
+    int iExit = ExitSuccess;
+    for (const QString &strRoot : roots) {
+        const QString strPrefix = roots.size() > 1 ? strRoot + QStringLiteral(": ") : QString();
+        iExit = qMax(iExit, runPostProcess(strRoot, iJobs, strPrefix));
+    }
+    return iExit;
+}
+
+// Takes "--jobs N" / "--jobs=N" out of arguments; false (with the reason) for a bad value.
+bool takeJobs(QStringList &arguments, int &iJobs, QString &strReason)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        QString strValue;
+        int iTaken = 0;
+        if (arguments.at(i) == QStringLiteral("--jobs")) {
+            if (i + 1 >= arguments.size()) {
+                strReason = QStringLiteral("--jobs needs a number");
+                return false;
+            }
+            strValue = arguments.at(i + 1);
+            iTaken = 2;
+        } else if (arguments.at(i).startsWith(QStringLiteral("--jobs="))) {
+            strValue = arguments.at(i).mid(int(qstrlen("--jobs=")));
+            iTaken = 1;
+        } else {
+            continue;
+        }
+        bool bOk = false;
+        iJobs = strValue.toInt(&bOk);
+        if (!bOk || iJobs < 1) {
+            strReason = QStringLiteral("--jobs needs a number of at least 1: ") + strValue;
+            return false;
+        }
+        arguments.erase(arguments.begin() + i, arguments.begin() + i + iTaken);
+        --i;
+    }
+    return true;
 }
 
 int runExport(const ExportRequest &request)
@@ -363,16 +413,26 @@ int main(int argc, char *argv[])
     if (strCommand != QStringLiteral("postprocess") && strCommand != QStringLiteral("annotate")
         && strCommand != QStringLiteral("export"))
         return usageError(QStringLiteral("unknown command: ") + strCommand);
+    int iJobs = postProcessEngine::defaultJobs();
     ExportRequest exportRequest;
-    if (strCommand == QStringLiteral("export")) {
+    if (strCommand == QStringLiteral("postprocess")) {
+        QString strReason;
+        if (!takeJobs(arguments, iJobs, strReason))
+            return usageError(strReason);
+        if (arguments.size() < 2)
+            return usageError(strCommand + QStringLiteral(" takes at least one folder"));
+    } else if (strCommand == QStringLiteral("export")) {
         const QString strProblem = parseExportArguments(arguments.mid(1), exportRequest);
         if (!strProblem.isEmpty())
             return usageError(strProblem);
     } else if (arguments.size() != 2) {
         return usageError(strCommand + QStringLiteral(" takes exactly one folder"));
     }
-    if (arguments.at(1).isEmpty())
-        return usageError(QStringLiteral("empty folder argument"));
+    const int iFolders = strCommand == QStringLiteral("postprocess") ? arguments.size() : 2;
+    for (int i = 1; i < iFolders; ++i) {
+        if (arguments.at(i).isEmpty())
+            return usageError(QStringLiteral("empty folder argument"));
+    }
 
     const AppFolderChoice appFolderChoice = applyAppFolderChoice(strAppDir);
     if (!appFolderChoice.ok()) {
@@ -398,8 +458,11 @@ int main(int argc, char *argv[])
 
     if (strCommand == QStringLiteral("export"))
         return runExport(exportRequest);
-    const QString strFolder = cleanAbsolute(arguments.at(1));
-    if (strCommand == QStringLiteral("postprocess"))
-        return runPostProcess(strFolder);
-    return runAnnotate(strFolder);
+    if (strCommand == QStringLiteral("postprocess")) {
+        QStringList roots;
+        for (int i = 1; i < arguments.size(); ++i)
+            roots << cleanAbsolute(arguments.at(i));
+        return runPostProcessRoots(roots, iJobs);
+    }
+    return runAnnotate(cleanAbsolute(arguments.at(1)));
 }

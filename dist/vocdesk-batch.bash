@@ -42,7 +42,16 @@ _vocdesk_batch()
                 _filedir -d
             fi
             ;;
-        postprocess | annotate)
+        postprocess)
+            if [[ $prev == --jobs ]]; then
+                return
+            elif [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W '--jobs' -- "$cur"))
+            else
+                _filedir -d
+            fi
+            ;;
+        annotate)
             _filedir -d
             ;;
     esac

@@ -32,6 +32,15 @@ QTableWidget *commonWidgetFunc::makeTable(int iRows, int iColumns, int iRowHeigh
                                           bool bHeaderShown, QWidget *pParent, bool bWholeRows)
 {
     auto *pTable = new QTableWidget(pParent);
+    setUpTable(pTable, iRowHeight, bAlternating, bHeaderShown, bWholeRows);
+    pTable->setRowCount(iRows);
+    pTable->setColumnCount(iColumns);
+    return pTable;
+}
+
+void commonWidgetFunc::setUpTable(QTableView *pTable, int iRowHeight, bool bAlternating, bool bHeaderShown,
+                                  bool bWholeRows)
+{
     pTable->verticalHeader()->setVisible(false);
     pTable->horizontalHeader()->setVisible(bHeaderShown);
     pTable->setSelectionBehavior(bWholeRows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
@@ -48,9 +57,6 @@ QTableWidget *commonWidgetFunc::makeTable(int iRows, int iColumns, int iRowHeigh
     pTable->verticalHeader()->setDefaultSectionSize(iRowHeight);
     pTable->setAlternatingRowColors(bAlternating);
     pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    pTable->setRowCount(iRows);
-    pTable->setColumnCount(iColumns);
-    return pTable;
 }
 
 QTableWidgetItem *commonWidgetFunc::makeTableItem(const QString &strText)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QTableView;
 class QTableWidget;
 class QTableWidgetItem;
 class QWidget;
@@ -17,6 +18,8 @@ public:
     // single selection of whole rows or single cells, header sections stretched to the width.
     static QTableWidget *makeTable(int iRows, int iColumns, int iRowHeight, bool bAlternating, bool bHeaderShown,
                                    QWidget *pParent, bool bWholeRows);
+    // The same look and behaviour for a table view whose rows come from a model.
+    static void setUpTable(QTableView *pTable, int iRowHeight, bool bAlternating, bool bHeaderShown, bool bWholeRows);
     // An item with the text, centred horizontally and vertically.
     static QTableWidgetItem *makeTableItem(const QString &strText);
 

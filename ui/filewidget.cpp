@@ -1,5 +1,6 @@
 #include "ui/filewidget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
 #include <QDir>
@@ -9,11 +10,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
-#include <QTableWidget>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QThread>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "batch/batchannotateengine.h"
 #include "config/initpicturelistxml.h"
@@ -21,6 +24,8 @@
 #include "core/initdata.h"
 #include "ui/commonwidgetfunc.h"
 #include "ui/filemarkdelegate.h"
+#include "ui/filetableview.h"
+#include "ui/picturelistmodel.h"
 #include "ui/modalseam.h"
 #include "ui/widgetfactory.h"
 
@@ -71,7 +76,10 @@ fileWidget::fileWidget(QWidget *parent)
     buttonRow->addStretch();
     mainLayout->addLayout(buttonRow);
 
-    m_pTable = commonWidgetFunc::makeTable(m_iInitRowCount, 3, 35, false, true, this, true);
+    m_pTable = new fileTableView(this);
+    commonWidgetFunc::setUpTable(m_pTable, 35, false, true, true);
+    m_pModel = new pictureListModel(m_iInitRowCount, m_pTable);
+    m_pTable->setModel(m_pModel);
     m_pTable->setObjectName(QStringLiteral("fileWidgetTable"));
     m_pTable->setShowGrid(true);
     m_pTable->setMouseTracking(true);
@@ -94,13 +102,10 @@ fileWidget::fileWidget(QWidget *parent)
         connect(m_pPaintBtn, &QPushButton::clicked, this, &fileWidget::onPaintBtnClicked);
     if (m_pRemoveBtn)
         connect(m_pRemoveBtn, &QPushButton::clicked, this, &fileWidget::onRemoveBtnClicked);
-    connect(m_pTable, &QTableWidget::cellPressed, this, &fileWidget::onTableClick);
-    connect(m_pTable, &QTableWidget::cellEntered, this, &fileWidget::onTableEntered);
-
-    // The empty table: a few blank rows, ignored when pressed.
-    m_pTable->setHorizontalHeaderLabels({QString(), QStringLiteral("图片名称"), QString()});
-    for (int row = 0; row < m_iInitRowCount; ++row)
-        m_pTable->setItem(row, 1, commonWidgetFunc::makeTableItem(QString()));
+    connect(m_pTable, &QAbstractItemView::pressed, this,
+            [this](const QModelIndex &index) { onTableClick(index.row(), index.column()); });
+    connect(m_pTable, &QAbstractItemView::entered, this,
+            [this](const QModelIndex &index) { onTableEntered(index.row(), index.column()); });
 }
 
 fileWidget::~fileWidget()
@@ -110,9 +115,19 @@ fileWidget::~fileWidget()
 
 void fileWidget::deleteRecords()
 {
-    qDeleteAll(m_records);
+    // The model forgets the rows first: it must never point at deleted records.
+    m_pModel->setRows(nullptr, {});
+    qDeleteAll(m_adopted);
+    m_adopted.clear();
     m_records.clear();
-    m_shownRows.clear();
+    m_storage.clear();
+}
+
+bool fileWidget::isStored(const PictureInfo *pRecord) const
+{
+    const std::less<const PictureInfo *> before;
+    return !m_storage.isEmpty() && !before(pRecord, m_storage.constData())
+        && before(pRecord, m_storage.constData() + m_storage.size());
 }
 
 QString fileWidget::folderText() const
@@ -122,68 +137,58 @@ QString fileWidget::folderText() const
 
 bool fileWidget::loadFolder(const QString &strPath)
 {
-    QList<PictureInfo> found;
-    if (!batchAnnotateEngine::loadFolder(strPath, found)) {
+    // A folder of a million files takes seconds: the listing runs on a thread of its own,
+    // and the records are made here with pauses in which the window paints (input waits
+    // until the list is there).
+    QList<QStringList> lists;
+    QThread *pLister = QThread::create([&lists, strPath] { lists = batchAnnotateEngine::listFolder(strPath); });
+    pLister->start();
+    bool bWaitCursor = false;
+    if (!pLister->wait(100)) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        bWaitCursor = true;
+        while (!pLister->wait(50))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    delete pLister;
+    QVector<PictureInfo> found;
+    const bool bFound = batchAnnotateEngine::buildRecords(
+        strPath, lists, found, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    if (bWaitCursor)
+        QApplication::restoreOverrideCursor();
+    if (!bFound) {
         qDebug("%s", qUtf8Printable(QStringLiteral("fileWidget::loadFolder no jpg file in ") + strPath));
         commonWidgetFunc::showNotice(batchAnnotateEngine::noPictureNotice());
         return false;
     }
     deleteRecords();
     m_iSelectedRow = -1;
-    m_records.reserve(found.size());
-    for (const PictureInfo &record : qAsConst(found))
-        m_records.append(new PictureInfo(record));
+    m_storage = std::move(found);
+    m_records.reserve(m_storage.size());
+    PictureInfo *pFirst = m_storage.data();
+    for (int i = 0; i < m_storage.size(); ++i)
+        m_records.append(pFirst + i);
     return true;
-}
-
-void fileWidget::rebuildShownRows()
-{
-    m_shownRows.clear();
-    m_shownRows.reserve(m_records.size());
-    const bool bUnlabelledOnly = m_pNoSignBox->isChecked();
-    for (int i = 0; i < m_records.size(); ++i) {
-        if (!bUnlabelledOnly || !m_records.at(i)->bJournaled)
-            m_shownRows.append(i);
-    }
-}
-
-void fileWidget::setMark(int iRow, bool bMarked)
-{
-    QTableWidgetItem *item = m_pTable->item(iRow, 0);
-    if (!item) {
-        item = commonWidgetFunc::makeTableItem(QString());
-        m_pTable->setItem(iRow, 0, item);
-    }
-    item->setData(fileMarkDelegate::markRole, bMarked);
 }
 
 void fileWidget::refreshTable()
 {
-    rebuildShownRows();
+    QVector<int> shown;
+    shown.reserve(m_records.size());
+    const bool bUnlabelledOnly = m_pNoSignBox->isChecked();
+    for (int i = 0; i < m_records.size(); ++i) {
+        if (!bUnlabelledOnly || !m_records.at(i)->bJournaled)
+            shown.append(i);
+    }
     m_iSelectedRow = -1;
-    m_pTable->setUpdatesEnabled(false);
     // A rebuilt table has no current row: the old one may now stand for another record.
     m_pTable->setCurrentCell(-1, -1);
-    m_pTable->clearSelection();
-    m_pTable->clear();
-    m_pTable->setHorizontalHeaderLabels({QString(), QStringLiteral("图片名称"), QString()});
-    m_pTable->setRowCount(m_shownRows.size());
-    for (int row = 0; row < m_shownRows.size(); ++row) {
-        const PictureInfo *record = m_records.at(m_shownRows.at(row));
-        QTableWidgetItem *markItem = commonWidgetFunc::makeTableItem(QString());
-        markItem->setData(fileMarkDelegate::markRole, record->bJournaled);
-        m_pTable->setItem(row, 0, markItem);
-        m_pTable->setItem(row, 1, commonWidgetFunc::makeTableItem(record->strPicName));
-        m_pTable->setItem(row, 2, commonWidgetFunc::makeTableItem(record->strXmlName));
-    }
-    m_pTable->setUpdatesEnabled(true);
+    m_pModel->setRows(&m_records, std::move(shown));
 }
 
 PictureInfo *fileWidget::recordAtRow(int iRow) const
 {
-    if (iRow < 0 || iRow >= m_shownRows.size())
-        return nullptr;
-    return m_records.value(m_shownRows.at(iRow), nullptr);
+    return m_pModel->recordAt(iRow);
 }
 
 void fileWidget::setCurrentFromRow()
@@ -205,15 +210,19 @@ void fileWidget::markCurrentSigned()
     if (!record || record->bJournaled)
         return;
     record->bJournaled = true;
-    setMark(iRow, true);
+    m_pModel->rowChanged(iRow);
 }
 
 void fileWidget::removeCurrentRow()
 {
-    const int iRow = m_pTable->currentRow();
-    if (iRow < 0 || iRow >= m_shownRows.size())
+    const int iIndex = m_pModel->recordIndexAt(m_pTable->currentRow());
+    if (iIndex < 0)
         return;
-    delete m_records.takeAt(m_shownRows.at(iRow));
+    m_pModel->setRows(nullptr, {});
+    // A stored record stays in its block until the next scan; nothing refers to it.
+    PictureInfo *pRecord = m_records.takeAt(iIndex);
+    if (m_adopted.remove(pRecord))
+        delete pRecord;
     m_iSelectedRow = -1;
     refreshTable();
 }
@@ -238,8 +247,7 @@ void fileWidget::onTableClick(int iRow, int Cloumn)
 {
     Q_UNUSED(Cloumn)
     m_iSelectedRow = iRow;
-    const QTableWidgetItem *nameItem = m_pTable->item(iRow, 1);
-    if (!nameItem || nameItem->text().isEmpty())
+    if (m_pTable->text(iRow, 1).isEmpty())
         return;
     if (m_pTable->currentRow() != iRow)
         m_pTable->setCurrentCell(iRow, 1);
@@ -262,16 +270,28 @@ void fileWidget::onErrorPicture(QList<PictureInfo *> list)
         return;
     // A record handed back may be one of ours; it must survive the clean-up.
     const QSet<PictureInfo *> incoming(list.cbegin(), list.cend());
-    for (PictureInfo *record : qAsConst(m_records)) {
+    m_pModel->setRows(nullptr, {});
+    for (PictureInfo *record : qAsConst(m_adopted)) {
         if (!incoming.contains(record))
             delete record;
     }
+    m_adopted.clear();
     m_records.clear();
-    m_shownRows.clear();
+    bool bKeepsStored = false;
+    QSet<PictureInfo *> taken;
     for (PictureInfo *record : qAsConst(list)) {
-        if (record && !m_records.contains(record))
-            m_records.append(record);
+        if (!record || taken.contains(record))
+            continue;
+        taken.insert(record);
+        m_records.append(record);
+        if (isStored(record))
+            bKeepsStored = true;
+        else
+            m_adopted.insert(record);
     }
+    // The block goes when none of its records came back.
+    if (!bKeepsStored)
+        m_storage.clear();
     m_iSelectedRow = -1;
     m_pFolderEdit->clear();
     m_pFolderEdit->setToolTip(QString());
@@ -282,9 +302,8 @@ void fileWidget::onTableEntered(int row, int col)
 {
     if (col != 1)
         return;
-    const QTableWidgetItem *item = m_pTable->item(row, col);
-    if (item)
-        QToolTip::showText(QCursor::pos(), item->text());
+    if (m_pTable->cell(row, col).isValid())
+        QToolTip::showText(QCursor::pos(), m_pTable->text(row, col));
 }
 
 void fileWidget::onShowSelTableInfo(bool bFileCheck, bool bFeatureCheck)
@@ -295,8 +314,7 @@ void fileWidget::onShowSelTableInfo(bool bFileCheck, bool bFeatureCheck)
         emit browseClickMsg();
         return;
     }
-    const QTableWidgetItem *nameItem = m_pTable->item(m_iSelectedRow, 1);
-    if (m_iSelectedRow < m_pTable->rowCount() && nameItem && !nameItem->text().isEmpty()) {
+    if (m_iSelectedRow < m_pTable->rowCount() && !m_pTable->text(m_iSelectedRow, 1).isEmpty()) {
         if (m_pTable->currentRow() != m_iSelectedRow)
             m_pTable->setCurrentCell(m_iSelectedRow, 1);
         setCurrentFromRow();

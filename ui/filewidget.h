@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -8,14 +9,18 @@
 #include "core/pictureinfo.h"
 
 class QCheckBox;
+class QModelIndex;
 class QPushButton;
-class QTableWidget;
 class QTextEdit;
+class fileTableView;
+class pictureListModel;
 
 // The picture list panel: lists the JPEG pictures of the chosen folder as PictureInfo records,
 // marks those the journal already holds, can hide them, and turns a pressed row into the data
 // model's current picture. It owns its records. Table row k always stands for the k-th record
-// that passes the unlabelled-only filter; every row-to-record step goes through that mapping.
+// that passes the unlabelled-only filter; every row-to-record step goes through that mapping,
+// which the table's model (pictureListModel) holds. The table has no item per cell, so
+// folders of 100,000 pictures list at once.
 class fileWidget : public QWidget
 {
     Q_OBJECT
@@ -38,7 +43,7 @@ public:
     int selectedRow() const { return m_iSelectedRow; }
     QString folderText() const;
 
-    QTableWidget *table() const { return m_pTable; }
+    fileTableView *table() const { return m_pTable; }
     QCheckBox *unlabelledOnlyBox() const { return m_pNoSignBox; }
     QPushButton *browseButton() const { return m_pBrowseBtn; }
     QPushButton *chartletButton() const { return m_pChartletBtn; }
@@ -69,19 +74,22 @@ protected:
 
 private:
     void deleteRecords();
-    void rebuildShownRows();
-    void setMark(int iRow, bool bMarked);
+    // Whether pRecord lies in m_storage (ours, not deleted on its own).
+    bool isStored(const PictureInfo *pRecord) const;
 
-    QTableWidget *m_pTable = nullptr;
+    fileTableView *m_pTable = nullptr;
+    pictureListModel *m_pModel = nullptr;
     const int m_iInitRowCount = 5;
     int m_iSelectedRow = -1;
     QTextEdit *m_pFolderEdit = nullptr;
     QList<PictureInfo *> m_records;
+    // The records of a scanned folder, in one block; m_records points into it.
+    QVector<PictureInfo> m_storage;
+    // Records handed over one by one (from the crop check), deleted one by one.
+    QSet<PictureInfo *> m_adopted;
     QCheckBox *m_pNoSignBox = nullptr;
     QPushButton *m_pBrowseBtn = nullptr;
     QPushButton *m_pChartletBtn = nullptr;
     QPushButton *m_pPaintBtn = nullptr;
     QPushButton *m_pRemoveBtn = nullptr;
-    // Record index of every table row, in row order.
-    QVector<int> m_shownRows;
 };

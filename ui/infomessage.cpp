@@ -36,6 +36,10 @@ infoMessage::infoMessage(QWidget *pParent)
     connect(m_pOkButton, &QPushButton::clicked, this, &QDialog::close);
 
     setAttribute(Qt::WA_DeleteOnClose);
+    // A notice informs and goes: it blocks no window and takes no keys (one keystroke may
+    // file a picture and open the next one while the notice is still up).
+    setModal(false);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     m_pCloseTimer = new QTimer(this);
     m_pCloseTimer->setSingleShot(true);
     m_pCloseTimer->setInterval(kLifetimeMs);

@@ -6,13 +6,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "annotation/initsignpicturexml.h"
 #include "annotation/replacefile.h"
@@ -32,6 +30,7 @@
 #include "ui/checkwidget.h"
 #include "ui/commonwidgetfunc.h"
 #include "ui/filewidget.h"
+#include "ui/mainkeyfilter.h"
 #include "ui/maintitle.h"
 #include "ui/modalseam.h"
 #include "ui/mycombobox.h"
@@ -114,16 +113,15 @@ mainWidget::mainWidget(QWidget *parent)
 
     m_pTitle->applyBatchButtonSetting();
 
-    grabKeyboard();
-    // The grab would also take the keys of the dialogs this window opens (their text fields
-    // would get nothing): it is released while another window of the program has the focus.
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &mainWidget::onFocusWindowChanged);
+    // Every key of the application passes here first (no keyboard grab: other programs
+    // keep their keys, and this program's dialogs and menus get theirs).
+    m_pKeyFilter = new mainKeyFilter(this);
 }
 
 mainWidget::~mainWidget()
 {
-    if (keyboardGrabber() == this)
-        releaseKeyboard();
+    // Keys must not reach a half-destroyed window.
+    delete m_pKeyFilter;
 }
 
 myScene *mainWidget::scene() const
@@ -134,29 +132,6 @@ myScene *mainWidget::scene() const
 bool mainWidget::isRawTabChecked() const
 {
     return m_pTitle->tabGroup()->checkedId() == kRawTabId;
-}
-
-void mainWidget::onFocusWindowChanged(QWindow *pWindow)
-{
-    if (!pWindow || pWindow == windowHandle()) {
-        if (isVisible())
-            grabKeyboard();
-    } else if (keyboardGrabber() == this) {
-        releaseKeyboard();
-    }
-}
-
-void mainWidget::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Space)
-        return;
-    if (event->modifiers() == Qt::ControlModifier) {
-        if (event->key() == Qt::Key_Z)
-            emit scene()->sendUndoMsg();
-        else if (event->key() == Qt::Key_Y)
-            emit scene()->sendRedoMsg();
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void mainWidget::paintEvent(QPaintEvent *event)
@@ -191,6 +166,7 @@ void mainWidget::onselectPic()
     const QString strXml = gInitData->strXmlName;
     const QString strPicture = strFolder + QLatin1Char('/') + strFile;
 
+    m_pKeyFilter->previousBoxes().remember(*scene());
     scene()->onSetShowPic(strPicture);
     m_pTitle->biaoJiTabButton()->setChecked(true);
     gInitData->bRawView = false;
@@ -299,20 +275,25 @@ void mainWidget::onYuanTuClick()
 
 void mainWidget::onCreateXml()
 {
+    fileCurrentPicture();
+}
+
+bool mainWidget::fileCurrentPicture()
+{
     if (!scene()->isPictureShown()) {
         commonWidgetFunc::showNotice(QStringLiteral("请先选择图片，再做标定生成！"));
-        return;
+        return false;
     }
     if (m_pTitle->tabGroup()->checkedId() != 0) {
         commonWidgetFunc::showNotice(QStringLiteral("标记xml生成前，切换至标记图模式！"));
-        return;
+        return false;
     }
     const QString strPicture = gInitData->currentPicturePath();
     if (gInitData->iPicWidth <= 0 || gInitData->iPicHeight <= 0) {
         // Without a decoded picture there is no size to write: nothing is filed.
         qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onCreateXml picture not readable ") + strPicture));
         commonWidgetFunc::showNotice(QStringLiteral("图片无法读取，请检查图片文件！"));
-        return;
+        return false;
     }
 
     gSignPictureXml->clearDestObject();
@@ -329,7 +310,7 @@ void mainWidget::onCreateXml()
         qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onCreateXml labelled copy missing ") + strCopy));
         gSystemConfigXml->saveSystemConfig();
         commonWidgetFunc::showMessage(QStringLiteral("图片标记失败，图片复制不成功！"));
-        return;
+        return false;
     }
     // All or nothing: the copy and its annotation file first, then the journal and the mark.
     gSignPictureXml->createSignXml(0);
@@ -355,14 +336,16 @@ void mainWidget::onCreateXml()
                                         + gPictureListXml->lastError()));
             commonWidgetFunc::showMessage(QStringLiteral("图片标记失败，记录文件写入不成功！"));
         }
-        return;
+        return false;
     }
     m_pFileWidget->markCurrentSigned();
     if (!gSystemConfigXml->saveSystemConfig()) {
         commonWidgetFunc::showMessage(QStringLiteral("图片已标记，但系统配置文件写入不成功！"));
-        return;
+        // Filed all the same: the picture, its annotation file and the journal entry are there.
+        return true;
     }
     commonWidgetFunc::showNotice(QStringLiteral("图片标记成功！"));
+    return true;
 }
 
 void mainWidget::onChartletPicture()

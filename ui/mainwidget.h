@@ -6,9 +6,9 @@
 
 #include "ui/xmlwaitdialog.h"
 
-class QWindow;
 class QStatusWidget;
 class fileWidget;
+class mainKeyFilter;
 class mainTitle;
 class pushbuttonWidget;
 class viewWidget;
@@ -37,6 +37,11 @@ public:
     static QString paintProgram();
     // The wait dialog of the batch command that runs now, or none.
     xmlWaitDialog *waitDialog() const { return m_pWaitDialog; }
+    // The application-wide key handling of this window.
+    mainKeyFilter *keyFilter() const { return m_pKeyFilter; }
+
+    // "标定生成" on the current picture: its checks and notices; true when it was filed.
+    bool fileCurrentPicture();
 
 public slots:
     void onOpenConfigDlg();
@@ -56,13 +61,11 @@ public slots:
     void onRemovePicture();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void checkFeatureFile();
-    void onFocusWindowChanged(QWindow *pWindow);
     bool isRawTabChecked() const;
     // Size of the crop check and post-processing windows: the screen without the side panels.
     QSize secondaryWindowSize() const;
@@ -75,4 +78,5 @@ private:
     // Wait dialog of the batch command that runs now; it deletes itself when closed.
     QPointer<xmlWaitDialog> m_pWaitDialog;
     bool m_bFeatureChecked = false;
+    mainKeyFilter *m_pKeyFilter = nullptr;
 };

@@ -1,13 +1,16 @@
 // Speed of the batch engines, against the floor of decoding the same pictures:
-//  - BM_DecodeFloor: decoding the 200 generated 1920 x 1080 JPEGs alone;
-//  - BM_PostProcess: the whole post-processing run over the same tree (5 boxes each:
-//    labels files, picture copies, crops, log lines, removal of the previous run's trees);
+//  - BM_DecodeFloor: decoding the generated 1920 x 1080 JPEGs alone, on one core
+//    (VOCDESK_BENCH_PICTURES of them, default 200);
+//  - BM_PostProcess/N: the whole post-processing run over the same tree with N workers (5
+//    boxes each: labels files, picture copies, crops, log lines, removal of the previous
+//    run's trees), with the CPU time of every thread and the peak resident memory of the run;
 //  - BM_BatchAnnotate1000: batch annotation of 1,000 pictures against a 50,000-entry journal;
 //  - BM_CopyAndAnnotateFloor1000: copying the same 1,000 pictures and writing their
 //    annotation files alone, flushed to the disk as filing does (argument 1) and without
 //    the flushes (argument 0), which shows what the fsync per filing costs.
-// After the runs the ratios post-processing / decoding floor (target: at most 1.5) and
-// batch annotation / copy floor (target: at most 2) are printed.
+// After the runs the ratios post-processing / decoding floor (targets: at most 0.8 with 2
+// workers; 2 workers at least 1.8 x as fast as 1) and batch annotation / copy floor (target:
+// at most 2) are printed.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -18,6 +21,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QList>
+#include <QMap>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QString>
@@ -27,6 +31,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+
+#include <sys/resource.h>
 
 #include "annotation/initsignpicturexml.h"
 #include "annotation/replacefile.h"
@@ -39,7 +45,13 @@
 #include "core/stores.h"
 
 namespace {
-constexpr int kPictures = 200;
+int picturesFromEnvironment()
+{
+    bool bOk = false;
+    const int iCount = qEnvironmentVariableIntValue("VOCDESK_BENCH_PICTURES", &bOk);
+    return bOk && iCount > 0 ? iCount : 200;
+}
+const int kPictures = picturesFromEnvironment();
 constexpr int kBoxes = 5;
 constexpr int kAnnotatePictures = 1000;
 constexpr int kJournalEntries = 50000;
@@ -176,9 +188,37 @@ private:
 
 BenchData *gData = nullptr;
 double gFloorSeconds = 0.0;
-double gPostProcessSeconds = 0.0;
+QMap<int, double> gPostProcessSeconds; // workers -> seconds per run
 double gAnnotateSeconds = 0.0;
 double gCopyFloorSeconds = 0.0;
+
+// Peak resident memory since the last resetPeakMemory(), in MiB (Linux; 0 elsewhere).
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// CPU time of the whole process (every thread), user and system, in seconds.
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double memoryKiB(const char *pField)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(pField))
+            return line.mid(int(qstrlen(pField))).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0.0;
+}
 
 void BM_DecodeFloor(benchmark::State &state)
 {
@@ -203,6 +243,10 @@ void BM_PostProcess(benchmark::State &state)
 {
     resetStoresForTest();
     postProcessEngine engine;
+    engine.setJobs(int(state.range(0)));
+    const double dBeforeKiB = memoryKiB("VmRSS:");
+    resetPeakMemory();
+    const double dCpuBefore = processCpuSeconds();
     QElapsedTimer timer;
     qint64 iNanoseconds = 0;
     PostProcessResult result;
@@ -211,11 +255,14 @@ void BM_PostProcess(benchmark::State &state)
         result = engine.run(gData->treeDir());
         iNanoseconds += timer.nsecsElapsed();
     }
-    gPostProcessSeconds = iNanoseconds / 1e9 / double(state.iterations());
+    gPostProcessSeconds[int(state.range(0))] = iNanoseconds / 1e9 / double(state.iterations());
     state.counters["pictures/s"] = benchmark::Counter(kPictures, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["pictures"] = result.iPictures;
+    state.counters["rssBeforeMiB"] = dBeforeKiB / 1024.0;
+    state.counters["cpuSecondsPerRun"] = (processCpuSeconds() - dCpuBefore) / double(state.iterations());
+    state.counters["peakRssMiB"] = memoryKiB("VmHWM:") / 1024.0;
 }
-BENCHMARK(BM_PostProcess)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+BENCHMARK(BM_PostProcess)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 
 void BM_BatchAnnotate1000(benchmark::State &state)
 {
@@ -288,10 +335,15 @@ int main(int argc, char **argv)
     resetStoresForTest();
     gPicOperate = new picOperate;
     benchmark::RunSpecifiedBenchmarks();
-    if (gFloorSeconds > 0.0 && gPostProcessSeconds > 0.0) {
-        std::printf("post-processing: %.1f pictures/s, decoding alone: %.1f pictures/s, ratio %.2f x the floor\n",
-                    kPictures / gPostProcessSeconds, kPictures / gFloorSeconds, gPostProcessSeconds / gFloorSeconds);
+    for (auto it = gPostProcessSeconds.constBegin(); it != gPostProcessSeconds.constEnd(); ++it) {
+        if (gFloorSeconds > 0.0 && it.value() > 0.0) {
+            std::printf("post-processing with %d worker(s): %.1f pictures/s, decoding alone: %.1f pictures/s, "
+                        "ratio %.2f x the floor\n",
+                        it.key(), kPictures / it.value(), kPictures / gFloorSeconds, it.value() / gFloorSeconds);
+        }
     }
+    if (gPostProcessSeconds.value(1) > 0.0 && gPostProcessSeconds.value(2) > 0.0)
+        std::printf("2 workers are %.2f x as fast as 1\n", gPostProcessSeconds.value(1) / gPostProcessSeconds.value(2));
     if (gAnnotateSeconds > 0.0 && gCopyFloorSeconds > 0.0) {
         std::printf("batch annotation of %d against %d entries: %.0f ms, copying and writing the annotation files "
                     "alone: %.0f ms, ratio %.2f x\n",

@@ -1,7 +1,8 @@
 // Speed of the picture list on big folders, on the real main window offscreen: a folder of
-// 20,000 tiny JPEG files, 10,000 of them in a 50,000-entry journal. Measures "浏览" up to the
-// table shown and the first row chosen (picture on the canvas), and one toggle of the
-// unlabelled-only filter.
+// VOCDESK_BENCH_PICTURES tiny JPEG files (default 20,000; VOCDESK_BENCH_EMPTY=1 makes them
+// empty files, only the first one a picture), every other one of the first 20,000 in a
+// 50,000-entry journal. Measures "浏览" up to the table shown and the first row chosen
+// (picture on the canvas), and one toggle of the unlabelled-only filter.
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -10,8 +11,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -21,14 +22,23 @@
 #include "canvas/myscene.h"
 #include "core/appfolder.h"
 #include "core/initdata.h"
+#include "ui/filetableview.h"
 #include "ui/filewidget.h"
 #include "ui/mainwidget.h"
 #include "ui/modalseam.h"
 
 namespace {
 
-const int kPictures = 20000;
-const int kJournaled = 10000;
+int envInt(const char *pName, int iDefault)
+{
+    bool bOk = false;
+    const int iValue = qEnvironmentVariableIntValue(pName, &bOk);
+    return bOk && iValue > 0 ? iValue : iDefault;
+}
+
+const int kPictures = envInt("VOCDESK_BENCH_PICTURES", 20000);
+const bool kEmptyFiles = envInt("VOCDESK_BENCH_EMPTY", 0) == 1;
+const int kJournaled = qMin(10000, kPictures / 2);
 const int kJournalEntries = 50000;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -39,7 +49,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 QString pictureName(int i)
 {
-    return QStringLiteral("pic_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+    return QStringLiteral("pic_%1.jpg").arg(i, 7, 10, QLatin1Char('0'));
 }
 
 // The application folder with a small configuration, the picture folder and the journal.
@@ -73,7 +83,7 @@ struct BigFolder
         folder = appDir.filePath(QStringLiteral("big folder"));
         root.mkpath(folder);
         for (int i = 0; i < kPictures; ++i)
-            writeFile(folder + QLatin1Char('/') + pictureName(i), jpeg);
+            writeFile(folder + QLatin1Char('/') + pictureName(i), kEmptyFiles && i > 0 ? QByteArray() : jpeg);
 
         // Every other picture of the folder is journaled; the rest of the journal is elsewhere.
         QByteArray journal = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<picturesData>\n";
@@ -116,8 +126,8 @@ mainWidget *window()
 
 void pressFirstRow(fileWidget *list)
 {
-    QTableWidget *table = list->table();
-    const QPoint pos = table->visualItemRect(table->item(0, 1)).center();
+    fileTableView *table = list->table();
+    const QPoint pos = table->visualRect(table->cell(0, 1)).center();
     QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
     QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
 }
@@ -128,12 +138,36 @@ void settle(QWidget *w)
     w->repaint();
 }
 
+// The longest time the GUI thread went without serving a 10 ms timer: how long the window
+// could not paint.
+class stallWatch
+{
+public:
+    stallWatch()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_iLongest = qMax(m_iLongest, m_clock.restart());
+        });
+        m_timer.start(10);
+        m_clock.start();
+    }
+    qint64 longest() const { return qMax(m_iLongest, m_clock.elapsed()); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_iLongest = 0;
+};
+
 void BM_BrowseToFirstRowChosen(benchmark::State &state)
 {
     mainWidget *w = window();
     fileWidget *list = w->pictureList();
+    qint64 iLongestStall = 0;
     for (auto _ : state) {
+        stallWatch watch;
         list->browseButton()->click();
+        iLongestStall = qMax(iLongestStall, watch.longest());
         settle(w);
         pressFirstRow(list);
         settle(w);
@@ -141,8 +175,9 @@ void BM_BrowseToFirstRowChosen(benchmark::State &state)
             state.SkipWithError("the folder was not listed or the first picture not shown");
     }
     state.counters["rows"] = list->table()->rowCount();
+    state.counters["longestStallMs"] = double(iLongestStall);
 }
-BENCHMARK(BM_BrowseToFirstRowChosen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_BrowseToFirstRowChosen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
 
 void BM_ToggleUnlabelledOnly(benchmark::State &state)
 {
@@ -158,7 +193,7 @@ void BM_ToggleUnlabelledOnly(benchmark::State &state)
     }
     state.counters["rows"] = list->table()->rowCount();
 }
-BENCHMARK(BM_ToggleUnlabelledOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_ToggleUnlabelledOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(10);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QVector>
 #include <QtTest>
 
 #include "annotation/initsignpicturexml.h"
@@ -100,6 +101,33 @@ private slots:
         QVERIFY(!batchAnnotateEngine::loadFolder(path(QStringLiteral("f/sub/none")), records));
         QCOMPARE(records.size(), 3);
         QCOMPARE(batchAnnotateEngine::noPictureNotice(), QStringLiteral(" 所选路径下不存在jpg文件，请重新选择！"));
+    }
+
+    // The two steps of loadFolder give what it gives, and a long list pauses for the caller
+    // every 20,000 records.
+    void listThenBuildInSteps()
+    {
+        m_sandbox->writeJpeg(QStringLiteral("f/b.jpg"), 8, 8);
+        m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 8, 8);
+        m_sandbox->writeFile(QStringLiteral("f/a.xml"), "<annotation/>");
+        const QList<QStringList> lists = batchAnnotateEngine::listFolder(path(QStringLiteral("f")));
+        QCOMPARE(lists, QList<QStringList>({{"a.jpg", "b.jpg"}, {"a.xml"}}));
+        QVector<PictureInfo> records;
+        int iPulses = 0;
+        QVERIFY(batchAnnotateEngine::buildRecords(path(QStringLiteral("f")), lists, records, [&iPulses] { ++iPulses; }));
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records.at(0).strXmlName, QStringLiteral("a.xml"));
+        QCOMPARE(iPulses, 0);
+
+        QStringList many;
+        for (int i = 0; i < 45000; ++i)
+            many << QStringLiteral("p%1.jpg").arg(i, 6, 10, QLatin1Char('0'));
+        QVERIFY(batchAnnotateEngine::buildRecords(path(QStringLiteral("f")), {many, {}}, records, [&iPulses] { ++iPulses; }));
+        QCOMPARE(records.size(), 45000);
+        QCOMPARE(records.last().strPicName, many.last());
+        QCOMPARE(iPulses, 2);
+        QVERIFY(!batchAnnotateEngine::buildRecords(path(QStringLiteral("f")), {{}, {"a.xml"}}, records));
+        QCOMPARE(records.size(), 45000);
     }
 
     void filesEveryPictureNotJournaled()

@@ -2,6 +2,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QtTest>
@@ -9,6 +11,7 @@
 #include "annotation/initsignpicturexml.h"
 #include "batch/postprocessengine.h"
 #include "batch/xmlthread.h"
+#include "core/initdata.h"
 #include "core/stores.h"
 #include "tests/support/configfixture.h"
 #include "tests/support/logcapture.h"
@@ -295,6 +298,131 @@ private slots:
         QCOMPARE(progress.last().at(1).toInt(), 3);
         QVERIFY(QFileInfo::exists(path(QStringLiteral("t/c/crop/bus/d_1.jpg"))));
         QCOMPARE(worker.result().iPictures, 3);
+    }
+
+    // Crops cut from a picture decoded only down to the crops' bounds are the crops of the
+    // whole decoded picture, byte for byte; a picture whose boxes are all dropped is never
+    // decoded (its broken body goes unnoticed, its labels are not written).
+    void cropsEqualThoseOfTheWholePicture()
+    {
+        QImage image(403, 301, QImage::Format_RGB32);
+        QRandomGenerator random(11);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb((x * 7) & 0xff, int(random.bounded(256)), (y * 5 + x) & 0xff));
+        }
+        const QString strPicture = path(QStringLiteral("t/n.jpg"));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("t"))));
+        QVERIFY(image.save(strPicture, "JPG"));
+        const QList<QRect> rects = {QRect(13, 7, 41, 33), QRect(101, 150, 77, 95), QRect(250, 40, 120, 60)};
+        QByteArray boxes;
+        for (const QRect &rect : rects)
+            boxes += ConfigFixture::objectText(QStringLiteral("car"), rect.left(), rect.top(), rect.left() + rect.width(),
+                                               rect.top() + rect.height());
+        m_sandbox->writeFile(QStringLiteral("t/n.xml"), ConfigFixture::annotationText(QStringLiteral("n.jpg"), 403, 301, boxes));
+
+        // A picture with a valid header and a broken body whose only box is too narrow.
+        QByteArray broken = m_sandbox->readFile(QStringLiteral("t/n.jpg"));
+        broken.truncate(broken.size() / 3);
+        m_sandbox->writeFile(QStringLiteral("t/cut.jpg"), broken);
+        m_sandbox->writeFile(QStringLiteral("t/cut.xml"),
+                             ConfigFixture::annotationText(QStringLiteral("cut.jpg"), 403, 301,
+                                                           ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 12, 90)));
+
+        const PostProcessResult result = run(QStringLiteral("t"));
+        QCOMPARE(result.iUnreadable, 0);
+        const QImage whole(strPicture);
+        for (int i = 0; i < rects.size(); ++i) {
+            const QString strExpected = path(QStringLiteral("expected_%1.jpg").arg(i + 1));
+            QVERIFY(whole.copy(rects.at(i)).save(strExpected));
+            QCOMPARE(m_sandbox->readFile(QStringLiteral("t/crop/car/n_%1.jpg").arg(i + 1)),
+                     m_sandbox->readFile(QStringLiteral("expected_%1.jpg").arg(i + 1)));
+        }
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("t/process/labels/cut.xml"))));
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/crop/car"))));
+    }
+
+    // Many pictures on several workers: every picture handled once, progress counted on the
+    // caller's thread up to the total, the same tree as one worker gives.
+    void workersShareNothing()
+    {
+        for (int i = 0; i < 24; ++i) {
+            picture(QStringLiteral("t/f%1/p%2.jpg").arg(i % 3).arg(i), 120, 90,
+                    ConfigFixture::objectText(QStringLiteral("car"), 5 + i, 5, 60 + i, 60)
+                        + ConfigFixture::objectText(QStringLiteral("bus"), 1, 1, 2, 80));
+        }
+        picture(QStringLiteral("t/f0/bad.jpg"), 120, 90);
+        m_sandbox->writeFile(QStringLiteral("t/f0/bad.jpg"), "no picture");
+        m_sandbox->writeFile(QStringLiteral("t/f0/bad.xml"), ConfigFixture::annotationText(QStringLiteral("bad.jpg"), 120, 90,
+                                                                                          ConfigFixture::objectText(QStringLiteral("car"), 5, 5, 60, 60)));
+        QStringList oneWorker;
+        for (int iJobs : {1, 3}) {
+            postProcessEngine engine;
+            engine.setJobs(iJobs);
+            QCOMPARE(engine.jobs(), iJobs);
+            QList<int> done;
+            QSet<QString> seen;
+            engine.setProgressFunction([&](int iDone, int iTotal, const QString &strPicture) {
+                QCOMPARE(QThread::currentThread(), thread());
+                QCOMPARE(iTotal, 25);
+                done << iDone;
+                seen.insert(strPicture);
+            });
+            const PostProcessResult result = engine.run(path(QStringLiteral("t")));
+            QCOMPARE(result.iUnreadable, 1);
+            QCOMPARE(done.size(), 25);
+            QCOMPARE(done.last(), 25);
+            QCOMPARE(seen.size(), 25);
+            QStringList tree = treeOf(path(QStringLiteral("t")));
+            if (iJobs == 1)
+                oneWorker = tree;
+            else
+                QCOMPARE(tree, oneWorker);
+        }
+        QVERIFY(oneWorker.contains(QStringLiteral("f2/crop/car/p23_1.jpg")));
+        QVERIFY(!oneWorker.contains(QStringLiteral("f2/crop/bus/p23_2.jpg")));
+        QCOMPARE(postProcessEngine().jobs(), postProcessEngine::defaultJobs());
+    }
+
+    // A run writes nothing the GUI thread reads: the data model's current picture and the
+    // process-wide annotation document are as they were, whatever the number of workers.
+    void runLeavesTheSharedStateAlone_data()
+    {
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("one worker") << 1;
+        QTest::newRow("two workers") << 2;
+    }
+    void runLeavesTheSharedStateAlone()
+    {
+        QFETCH(int, jobs);
+        picture(QStringLiteral("t/a.jpg"), 100, 100, ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        picture(QStringLiteral("t/b.jpg"), 100, 100, ConfigFixture::objectText(QStringLiteral("bus"), 10, 10, 50, 50));
+        gInitData->strPicPath = QStringLiteral("/current/folder");
+        gInitData->strPicName = QStringLiteral("shown.jpg");
+        gInitData->strXmlName = QStringLiteral("shown.xml");
+        gInitData->strResultPath = QStringLiteral("/results/folder");
+        gInitData->strResultName = QStringLiteral("filed.jpg");
+        gInitData->setPictureSize(640, 480);
+        gSignPictureXml->clearDestObject();
+        gSignPictureXml->destInfo.filePath = QStringLiteral("/current/folder/shown.jpg");
+        gSignPictureXml->destInfo.width = QStringLiteral("640");
+        gSignPictureXml->destInfo.objects.append(new ObjectInfo(ObjectInfo::defaultObject()));
+
+        postProcessEngine engine;
+        engine.setJobs(jobs);
+        engine.run(path(QStringLiteral("t")));
+
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/crop/bus/b_1.jpg"))));
+        QCOMPARE(gInitData->strPicPath, QStringLiteral("/current/folder"));
+        QCOMPARE(gInitData->strPicName, QStringLiteral("shown.jpg"));
+        QCOMPARE(gInitData->strXmlName, QStringLiteral("shown.xml"));
+        QCOMPARE(gInitData->strResultPath, QStringLiteral("/results/folder"));
+        QCOMPARE(gInitData->strResultName, QStringLiteral("filed.jpg"));
+        QCOMPARE(gInitData->iPicWidth, 640);
+        QCOMPARE(gSignPictureXml->destInfo.filePath, QStringLiteral("/current/folder/shown.jpg"));
+        QCOMPARE(gSignPictureXml->destInfo.width, QStringLiteral("640"));
+        QCOMPARE(gSignPictureXml->destObjectCount(), 1);
+        gSignPictureXml->clearDestObject();
     }
 
     void emptyOrMissingRoot()

@@ -1,5 +1,10 @@
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QMap>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QHostInfo>
@@ -125,6 +130,10 @@ private slots:
         QTest::newRow("unknown command") << QStringList{"convert", "x"};
         QTest::newRow("no folder") << QStringList{"postprocess"};
         QTest::newRow("two folders") << QStringList{"annotate", "a", "b"};
+        QTest::newRow("jobs without value") << QStringList{"postprocess", "x", "--jobs"};
+        QTest::newRow("jobs zero") << QStringList{"postprocess", "--jobs", "0", "x"};
+        QTest::newRow("jobs not a number") << QStringList{"postprocess", "--jobs=many", "x"};
+        QTest::newRow("jobs without folder") << QStringList{"postprocess", "--jobs", "2"};
         QTest::newRow("app dir without value") << QStringList{"--app-dir"};
         QTest::newRow("app dir missing") << QStringList{"--app-dir", "/no/such/app/dir", "annotate", "x"};
     }
@@ -196,6 +205,82 @@ private slots:
         QVERIFY(outcome.strErr.contains(QStringLiteral("特征属性配置文件有问题，请确认!")));
         QVERIFY(outcome.strOut.isEmpty());
         QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("tree/process"))));
+    }
+
+    // The output tree does not depend on the number of workers: labels, copies, crops and
+    // their numbering, including two pictures whose outputs share names (a.jpg, a.JPG).
+    void jobsGiveTheSameTree()
+    {
+        QRandomGenerator random(7);
+        auto noisyPicture = [&](const QString &strRelative, int iWidth, int iHeight, const QByteArray &boxes) {
+            QImage image(iWidth, iHeight, QImage::Format_RGB32);
+            for (int y = 0; y < iHeight; ++y) {
+                for (int x = 0; x < iWidth; ++x)
+                    image.setPixel(x, y, qRgb(x * 255 / iWidth, int(random.bounded(256)), y * 255 / iHeight));
+            }
+            const QString strPath = m_sandbox->filePath(strRelative);
+            QVERIFY(QDir().mkpath(QFileInfo(strPath).path()));
+            QVERIFY(image.save(strPath, "JPG"));
+            if (!boxes.isNull()) {
+                m_sandbox->writeFile(strRelative.left(strRelative.size() - 4) + QStringLiteral(".xml"),
+                                     ConfigFixture::annotationText(QFileInfo(strRelative).fileName(), iWidth, iHeight, boxes));
+            }
+        };
+        const QStringList tags = {"car", "bus", "person"};
+        for (int i = 0; i < 12; ++i) {
+            QByteArray boxes;
+            for (int b = 0; b < 3; ++b) {
+                const int iX = int(random.bounded(100));
+                const int iY = int(random.bounded(60));
+                boxes += ConfigFixture::objectText(tags.at((i + b) % 3), iX, iY, iX + 5 + int(random.bounded(60)),
+                                                   iY + 5 + int(random.bounded(40)));
+            }
+            noisyPicture(QStringLiteral("tree/f%1/p%2.jpg").arg(i % 3).arg(i), 170, 110, boxes);
+        }
+        noisyPicture(QStringLiteral("tree/f0/a.jpg"), 120, 90, ConfigFixture::objectText(QStringLiteral("car"), 5, 5, 60, 60));
+        noisyPicture(QStringLiteral("tree/f0/a.JPG"), 160, 100, ConfigFixture::objectText(QStringLiteral("bus"), 20, 10, 90, 70)
+                         + ConfigFixture::objectText(QStringLiteral("car"), 1, 1, 2, 80));
+        noisyPicture(QStringLiteral("tree/f1/dropped.jpg"), 120, 90, ConfigFixture::objectText(QStringLiteral("car"), 5, 5, 6, 60));
+        noisyPicture(QStringLiteral("tree/f2/unannotated.jpg"), 120, 90, QByteArray());
+
+        const QString strTree = m_sandbox->filePath(QStringLiteral("tree"));
+        const QMap<QString, QByteArray> input = TestSandbox::treeContent(strTree);
+        const Outcome one = runBatch(withApp({QStringLiteral("postprocess"), QStringLiteral("--jobs"), QStringLiteral("1"), strTree}));
+        const QMap<QString, QByteArray> afterOne = TestSandbox::treeContent(strTree);
+        const Outcome two = runBatch(withApp({QStringLiteral("postprocess"), QStringLiteral("--jobs=2"), strTree}));
+        const QMap<QString, QByteArray> afterTwo = TestSandbox::treeContent(strTree);
+
+        QCOMPARE(one.iExitCode, 1);
+        QCOMPARE(two.iExitCode, 1);
+        QCOMPARE(two.strOut, one.strOut);
+        QVERIFY(one.strErr.contains(QStringLiteral("16/16 ")));
+        QVERIFY(two.strErr.contains(QStringLiteral("16/16 ")));
+        QVERIFY(afterOne.size() > input.size() + 30);
+        QVERIFY(afterOne.contains(QStringLiteral("f0/crop/bus/a_1.jpg")) || afterOne.contains(QStringLiteral("f0/crop/car/a_1.jpg")));
+        QVERIFY(!afterOne.contains(QStringLiteral("f1/process/labels/dropped.xml")));
+        QCOMPARE(afterTwo.keys(), afterOne.keys());
+        for (auto it = afterOne.constBegin(); it != afterOne.constEnd(); ++it)
+            QVERIFY2(afterTwo.value(it.key()) == it.value(), qPrintable(it.key()));
+    }
+
+    // Several roots, one after the other: each as alone, its messages led by the root; a
+    // missing root does not stop the others and sets the exit code.
+    void severalRoots()
+    {
+        picture(QStringLiteral("r1/a.jpg"), ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        picture(QStringLiteral("r2/b.jpg"), ConfigFixture::objectText(QStringLiteral("bus"), 10, 10, 50, 50));
+        picture(QStringLiteral("r2/c.jpg"));
+        Outcome outcome = runBatch(withApp({QStringLiteral("postprocess"), QStringLiteral("r1"), QStringLiteral("r2")}));
+        QCOMPARE(outcome.iExitCode, 1);
+        QCOMPARE(outcome.outLines(), QStringList({m_sandbox->filePath(QStringLiteral("r1")) + QStringLiteral(": xml后处理成功！"),
+                                                  m_sandbox->filePath(QStringLiteral("r2")) + QStringLiteral(": 有文件不存在！")}));
+        QVERIFY(QFileInfo::exists(m_sandbox->filePath(QStringLiteral("r1/crop/car/a_1.jpg"))));
+        QVERIFY(QFileInfo::exists(m_sandbox->filePath(QStringLiteral("r2/crop/bus/b_1.jpg"))));
+
+        outcome = runBatch(withApp({QStringLiteral("postprocess"), QStringLiteral("gone"), QStringLiteral("r1")}));
+        QCOMPARE(outcome.iExitCode, 2);
+        QVERIFY(outcome.strErr.contains(m_sandbox->filePath(QStringLiteral("gone"))));
+        QCOMPARE(outcome.outLines(), QStringList(m_sandbox->filePath(QStringLiteral("r1")) + QStringLiteral(": xml后处理成功！")));
     }
 
     void annotateFilesAndJournalsTheCleanFolder()

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "annotation/processrules.h"
+#include "annotation/scenegeometry.h"
 #include "config/initsystemconfigxml.h"
 #include "core/commonfunc.h"
 #include "core/initdata.h"
@@ -23,6 +25,8 @@ QStringList relativeNames(const QFileInfoList &list, const QString &strRoot)
 }
 }
 
+// The common functions, and the coordinate conversions (SceneGeometry over the data model's
+// sizes) and post-processing rules (processRules) that every caller uses.
 class tst_commonfunc : public QObject
 {
     Q_OBJECT
@@ -47,8 +51,8 @@ private slots:
         QTest::newRow("towards zero when negative") << 800 << 600 << 1600 << 300 << -10.9 << -21 << -5;
         QTest::newRow("view width 0") << 0 << 0 << 1600 << 300 << 10.5 << 0 << 0;
         QTest::newRow("picture size 0") << 800 << 600 << 0 << 0 << 10.5 << 0 << 0;
-        QTest::newRow("beyond int") << 1 << 1 << 1000 << 1000 << 1e300 << std::numeric_limits<int>::max()
-                                    << std::numeric_limits<int>::max();
+        // Coordinates are bounded to 1e9 pixels, so a width or an area stays in range.
+        QTest::newRow("beyond int") << 1 << 1 << 1000 << 1000 << 1e300 << 1000000000 << 1000000000;
         QTest::newRow("not a number") << 800 << 600 << 1600 << 300 << std::nan("") << 0 << 0;
     }
     void sceneToPixel()
@@ -62,8 +66,9 @@ private slots:
         QFETCH(int, pixelY);
         gInitData->setViewSize(viewWidth, viewHeight);
         gInitData->setPictureSize(picWidth, picHeight);
-        QCOMPARE(gCommonFunc->sceneToPixelX(scene), pixelX);
-        QCOMPARE(gCommonFunc->sceneToPixelY(scene), pixelY);
+        const SceneGeometry geometry = SceneGeometry::fromDataModel();
+        QCOMPARE(geometry.sceneToPixelX(scene), pixelX);
+        QCOMPARE(geometry.sceneToPixelY(scene), pixelY);
     }
 
     void pixelToScene_data()
@@ -91,9 +96,10 @@ private slots:
         QFETCH(double, sceneY);
         gInitData->setViewSize(viewWidth, viewHeight);
         gInitData->setPictureSize(picWidth, picHeight);
-        QCOMPARE(gCommonFunc->pixelToSceneX(pixel), sceneX);
-        QCOMPARE(gCommonFunc->pixelToSceneY(pixel), sceneY);
-        QVERIFY(std::isfinite(gCommonFunc->pixelToSceneX(pixel)));
+        const SceneGeometry geometry = SceneGeometry::fromDataModel();
+        QCOMPARE(geometry.pixelToSceneX(pixel), sceneX);
+        QCOMPARE(geometry.pixelToSceneY(pixel), sceneY);
+        QVERIFY(std::isfinite(geometry.pixelToSceneX(pixel)));
     }
 
     void clampPixel_data()
@@ -118,8 +124,9 @@ private slots:
         gInitData->setPictureSize(640, 480);
         int iX = value;
         int iY = value;
-        gCommonFunc->clampPixelX(iX);
-        gCommonFunc->clampPixelY(iY);
+        const SceneGeometry geometry = SceneGeometry::fromDataModel();
+        geometry.clampPixelX(iX);
+        geometry.clampPixelY(iY);
         QCOMPARE(iX, clampedX);
         QCOMPARE(iY, clampedY);
     }
@@ -158,7 +165,7 @@ private slots:
         TestSandbox sandbox;
         resetStoresForTest();
         gSystemConfigXml->AIUseParm = aiUse;
-        QCOMPARE(gCommonFunc->isTooSmall(area, width, height, mode), tooSmall);
+        QCOMPARE(processRules(mode).tooSmall(width, height, area), tooSmall);
     }
 
     void mergedTagFor_data()
@@ -189,7 +196,7 @@ private slots:
                                   "</g></categoryConfig>"));
         resetStoresForTest();
         gSystemConfigXml->AIUseParm = aiUse;
-        QCOMPARE(gCommonFunc->mergedTagFor(tag, mode), result);
+        QCOMPARE(processRules(mode).outputTag(tag), result);
     }
 
     void isAttributeFiltered_data()
@@ -230,7 +237,7 @@ private slots:
         info.truncated = truncated;
         info.difficult = difficult;
         info.occluded = occluded;
-        QCOMPARE(gCommonFunc->isAttributeFiltered(info, mode), filtered);
+        QCOMPARE(processRules(mode).attributeDropped(info), filtered);
     }
 
     void numberText_data()
@@ -262,6 +269,29 @@ private slots:
         QCOMPARE(gCommonFunc->listFiles(strRoot, QStringLiteral("*.JPG")).size(), 4);
         QVERIFY(gCommonFunc->listFiles(strRoot + QStringLiteral("/missing"), QStringLiteral("*.jpg")).isEmpty());
         QVERIFY(gCommonFunc->listFiles(QString(), QStringLiteral("*.jpg")).isEmpty());
+    }
+
+    // The one-pass listing of the picture list lists what listFiles lists (visible files,
+    // letter case ignored in the suffix, sorted by name), two suffixes at once.
+    void listFilesBySuffix()
+    {
+        TestSandbox sandbox;
+        const QString strRoot = sandbox.filePath(QStringLiteral("图片"));
+        for (const char *pName : {"c.jpg", "B.jpg", "a.JPG", "e.png", "sub/d.jpg", "中文.jpg", ".hidden.jpg", "a.xml",
+                                  "B.XML", "c.xml.bak"})
+            QVERIFY(sandbox.writeFile(strRoot + QLatin1Char('/') + QString::fromUtf8(pName), "x"));
+        QVERIFY(QDir().mkpath(strRoot + QStringLiteral("/folder.jpg")));
+        QVERIFY(QFile::link(strRoot + QStringLiteral("/c.jpg"), strRoot + QStringLiteral("/link.jpg")));
+        QVERIFY(QFile::link(strRoot + QStringLiteral("/gone.jpg"), strRoot + QStringLiteral("/dangling.jpg")));
+        const QList<QStringList> lists =
+            gCommonFunc->listFilesBySuffix(strRoot, {QStringLiteral(".jpg"), QStringLiteral(".xml")});
+        QCOMPARE(lists.size(), 2);
+        QCOMPARE(lists.at(0), gCommonFunc->listFiles(strRoot, QStringLiteral("*.jpg")));
+        QCOMPARE(lists.at(0), QStringList({"B.jpg", "a.JPG", "c.jpg", "link.jpg", "中文.jpg"}));
+        QCOMPARE(lists.at(1), QStringList({"B.XML", "a.xml"}));
+        const QList<QStringList> none = gCommonFunc->listFilesBySuffix(strRoot + QStringLiteral("/missing"), {QStringLiteral(".jpg")});
+        QCOMPARE(none.size(), 1);
+        QVERIFY(none.at(0).isEmpty());
     }
 
     void findFilesSkipsWorkingFoldersAndLoops()

@@ -1,15 +1,15 @@
 #include "tests/support/logcapture.h"
 
-#include <QMutex>
-#include <QMutexLocker>
+#include <mutex>
 
 namespace {
-QMutex gCaptureMutex;
+// A standard mutex: workers log from several threads, and the thread sanitizer sees it.
+std::mutex gCaptureMutex;
 QStringList gCaptured;
 
 void captureHandler(QtMsgType, const QMessageLogContext &, const QString &strText)
 {
-    QMutexLocker lock(&gCaptureMutex);
+    std::lock_guard<std::mutex> lock(gCaptureMutex);
     gCaptured.append(strText);
 }
 }
@@ -27,7 +27,7 @@ LogCapture::~LogCapture()
 
 QStringList LogCapture::messages() const
 {
-    QMutexLocker lock(&gCaptureMutex);
+    std::lock_guard<std::mutex> lock(gCaptureMutex);
     return gCaptured;
 }
 
@@ -47,6 +47,6 @@ bool LogCapture::containsPart(const QString &strPart) const
 
 void LogCapture::clear()
 {
-    QMutexLocker lock(&gCaptureMutex);
+    std::lock_guard<std::mutex> lock(gCaptureMutex);
     gCaptured.clear();
 }

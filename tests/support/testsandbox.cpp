@@ -77,3 +77,15 @@ QString TestSandbox::binDir()
 {
     return QString::fromLocal8Bit(qgetenv("VOCDESK_BIN_DIR"));
 }
+
+QMap<QString, QByteArray> TestSandbox::treeContent(const QString &strRoot)
+{
+    QMap<QString, QByteArray> content;
+    QDirIterator it(strRoot, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString strPath = it.next();
+        QFile file(strPath);
+        content.insert(QDir(strRoot).relativeFilePath(strPath), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return content;
+}

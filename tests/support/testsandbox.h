@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -23,6 +24,9 @@ public:
     QByteArray readFile(const QString &strPath) const;
     // Writes a JPEG of the given size and colour, making folders.
     bool writeJpeg(const QString &strPath, int iWidth, int iHeight, const QColor &color = Qt::gray) const;
+
+    // Every file below strRoot, hidden ones included: relative path -> content.
+    static QMap<QString, QByteArray> treeContent(const QString &strRoot);
 
     // Source tree folder (VOCDESK_SOURCE_DIR) and built executables folder (VOCDESK_BIN_DIR).
     static QString sourceDir();

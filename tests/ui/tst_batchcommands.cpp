@@ -35,6 +35,7 @@
 #include "tests/support/seamrecorder.h"
 #include "tests/support/testsandbox.h"
 #include "ui/checkwidget.h"
+#include "ui/filetableview.h"
 #include "ui/filewidget.h"
 #include "ui/havetitlemovewidget.h"
 #include "ui/havetitlemovewidgettitle.h"
@@ -64,20 +65,6 @@ QByteArray vocXml(const QString &strName, const QList<Box> &boxes)
     for (const Box &box : boxes)
         objects += ConfigFixture::objectText(QLatin1String(box.tag), box.xmin, box.ymin, box.xmax, box.ymax);
     return ConfigFixture::annotationText(strName, kPicWidth, kPicHeight, objects);
-}
-
-// Every file below strRoot: relative path -> content.
-QMap<QString, QByteArray> treeContent(const QString &strRoot)
-{
-    QMap<QString, QByteArray> content;
-    QDirIterator it(strRoot, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString strPath = it.next();
-        QFile file(strPath);
-        file.open(QIODevice::ReadOnly);
-        content.insert(QDir(strRoot).relativeFilePath(strPath), file.readAll());
-    }
-    return content;
 }
 
 QStringList filesIn(const QString &strFolder)
@@ -223,8 +210,8 @@ private:
 
     void chooseRow(int iRow)
     {
-        QTableWidget *pTable = list()->table();
-        const QPoint pos = pTable->visualItemRect(pTable->item(iRow, 1)).center();
+        fileTableView *pTable = list()->table();
+        const QPoint pos = pTable->visualRect(pTable->cell(iRow, 1)).center();
         QTest::mousePress(pTable->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
         QTest::mouseRelease(pTable->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
     }
@@ -403,7 +390,7 @@ private slots:
         QTRY_VERIFY(!m_pWindow->waitDialog());
         QCOMPARE(messages(), QStringList({strMessage}));
 
-        const QMap<QString, QByteArray> desk = treeContent(strRoot);
+        const QMap<QString, QByteArray> desk = TestSandbox::treeContent(strRoot);
         QVERIFY(desk.contains(QStringLiteral("F1/process/labels/p.xml")));
         QVERIFY(desk.contains(QStringLiteral("F1/process/pictures/p.jpg")));
         QVERIFY(desk.contains(QStringLiteral("F1/crop/person/p_1.jpg")));
@@ -414,7 +401,7 @@ private slots:
         QVERIFY(!desk.contains(QStringLiteral("F1/crop/old/p_9.jpg")));
 
         QCOMPARE(runBatchTool({QStringLiteral("postprocess"), strToolRoot}), iToolExit);
-        const QMap<QString, QByteArray> tool = treeContent(strToolRoot);
+        const QMap<QString, QByteArray> tool = TestSandbox::treeContent(strToolRoot);
         QCOMPARE(desk.keys(), tool.keys());
         for (auto it = desk.cbegin(); it != desk.cend(); ++it)
             QVERIFY2(it.value() == tool.value(it.key()), qPrintable(it.key()));
@@ -617,7 +604,7 @@ private slots:
         QVERIFY(pInfo->bErrorMarked);
         QVERIFY(!pInfo->bJournaled);
         QVERIFY(list()->folderText().isEmpty());
-        QCOMPARE(list()->table()->item(0, 1)->text(), QStringLiteral("p.jpg"));
+        QCOMPARE(list()->table()->text(0, 1), QStringLiteral("p.jpg"));
 
         chooseRow(0);
         QVERIFY(gInitData->bErrorMarked);

@@ -2,7 +2,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -14,6 +13,7 @@
 #include "core/stores.h"
 #include "tests/support/testsandbox.h"
 #include "ui/filemarkdelegate.h"
+#include "ui/filetableview.h"
 #include "ui/filewidget.h"
 #include "ui/modalseam.h"
 
@@ -59,20 +59,18 @@ private:
 
     static QString rowText(const fileWidget &widget, int row, int column)
     {
-        const QTableWidgetItem *item = widget.table()->item(row, column);
-        return item ? item->text() : QString();
+        return widget.table()->text(row, column);
     }
 
     static bool rowMarked(const fileWidget &widget, int row)
     {
-        const QTableWidgetItem *item = widget.table()->item(row, 0);
-        return item && item->data(fileMarkDelegate::markRole).toBool();
+        return widget.table()->cell(row, 0).data(fileMarkDelegate::markRole).toBool();
     }
 
     static void pressRow(fileWidget &widget, int row)
     {
-        QTableWidget *table = widget.table();
-        const QRect rect = table->visualItemRect(table->item(row, 1));
+        fileTableView *table = widget.table();
+        const QRect rect = table->visualRect(table->cell(row, 1));
         QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     }
@@ -113,7 +111,7 @@ private slots:
         QCOMPARE(widget.table()->objectName(), QStringLiteral("fileWidgetTable"));
         QCOMPARE(widget.table()->rowCount(), 5);
         QCOMPARE(widget.table()->columnCount(), 3);
-        QCOMPARE(widget.table()->horizontalHeaderItem(1)->text(), QStringLiteral("图片名称"));
+        QCOMPARE(widget.table()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("图片名称"));
         QCOMPARE(widget.table()->columnWidth(0), 25);
         QCOMPARE(widget.table()->columnWidth(2), 0);
         QCOMPARE(widget.width(), 180);

@@ -399,7 +399,9 @@ private slots:
         QCOMPARE(pNotice->minimumSize(), QSize(342, 172));
         QCOMPARE(pNotice->maximumSize(), QSize(342, 172));
         QVERIFY(pNotice->testAttribute(Qt::WA_DeleteOnClose));
-        QVERIFY(pNotice->isModal());
+        // A notice blocks no window and takes no keys.
+        QVERIFY(!pNotice->isModal());
+        QVERIFY(pNotice->testAttribute(Qt::WA_ShowWithoutActivating));
         QCOMPARE(pNotice->windowFlags() & kFramelessFlags, kFramelessFlags);
         QCOMPARE(pNotice->titleLabel()->objectName(), QStringLiteral("infoMeaageBoxText"));
         QCOMPARE(pNotice->titleLabel()->text(), QStringLiteral(" rozo"));

@@ -2,10 +2,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCursor>
+#include <QDialog>
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QGraphicsProxyWidget>
+#include <QLineEdit>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +21,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -37,7 +41,10 @@
 #include "tests/support/menudriver.h"
 #include "tests/support/testsandbox.h"
 #include "ui/filemarkdelegate.h"
+#include "ui/filetableview.h"
 #include "ui/filewidget.h"
+#include "ui/keysheet.h"
+#include "ui/mainkeyfilter.h"
 #include "ui/mainwidget.h"
 #include "ui/maintitle.h"
 #include "ui/modalseam.h"
@@ -184,25 +191,50 @@ private:
 
     void chooseRow(int iRow)
     {
-        QTableWidget *table = list()->table();
-        const QPoint pos = table->visualItemRect(table->item(iRow, 1)).center();
+        fileTableView *table = list()->table();
+        const QPoint pos = table->visualRect(table->cell(iRow, 1)).center();
         QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
         QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
     }
 
-    void mouse(QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons) const
+    void mouse(QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
-        QMouseEvent event(type, pos, viewport()->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+        QMouseEvent event(type, pos, viewport()->mapToGlobal(pos), button, buttons, modifiers);
         QApplication::sendEvent(viewport(), &event);
     }
 
-    void drag(const QPoint &from, const QPoint &to) const
+    void drag(const QPoint &from, const QPoint &to, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
-        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-        mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
+        mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton, modifiers);
+        mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers);
+        mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
     }
+
+    // The mouse pointer over a viewport point, or away from the canvas (over the title bar).
+    void pointAt(const QPoint &pos) const
+    {
+        QCursor::setPos(viewport()->mapToGlobal(pos));
+        QCoreApplication::processEvents();
+    }
+    void pointAway() const
+    {
+        QCursor::setPos(title()->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::processEvents();
+    }
+    // The viewport point of a picture-pixel point of the picture shown.
+    QPoint atPixel(double x, double y) const
+    {
+        return view()->mapFromScene(QPointF(gInitData->iViewWidth * x / gInitData->iPicWidth,
+                                            gInitData->iViewHeight * y / gInitData->iPicHeight));
+    }
+    // The boxes of the annotation file the current picture was filed with last.
+    QList<Box> filedBoxes() const
+    {
+        return readBoxes(gPictureListXml->newXmlPath(gInitData->strPicPath, gInitData->strPicName));
+    }
+    int currentRow() const { return list()->table()->currentIndex().row(); }
 
     // The picture-pixel box a drag between two viewport points makes, as written to a file.
     Box expectedBox(const QString &tag, const QPoint &from, const QPoint &to) const
@@ -380,7 +412,7 @@ private slots:
 
         QVERIFY(gPictureListXml->containsPicture(m_folder, QStringLiteral("a.jpg")));
         QCOMPARE(gPictureListXml->newXmlPath(m_folder, QStringLiteral("a.jpg")), xml);
-        QVERIFY(list()->table()->item(0, 0)->data(fileMarkDelegate::markRole).toBool());
+        QVERIFY(list()->table()->cell(0, 0).data(fileMarkDelegate::markRole).toBool());
         QVERIFY(QFileInfo::exists(m_folder + QStringLiteral("/a.jpg")));
 
         // Choosing it again shows the labelled copy's boxes.
@@ -680,11 +712,12 @@ private slots:
         QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
         QApplication::sendEvent(m_window.get(), &space);
         QVERIFY(space.isAccepted());
-        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
         QApplication::sendEvent(m_window.get(), &letter);
         QVERIFY(!letter.isAccepted());
-        // Keys reach the main window wherever the focus is.
-        QCOMPARE(QWidget::keyboardGrabber(), m_window.get());
+        // Keys reach the main window wherever the focus is, without a keyboard grab (a grab
+        // would take the keys of other programs, the paint program's among them).
+        QVERIFY(!QWidget::keyboardGrabber());
         QSignalSpy undo(scene(), &myScene::sendUndoMsg);
         QSignalSpy redo(scene(), &myScene::sendRedoMsg);
         list()->unlabelledOnlyBox()->setFocus();
@@ -694,18 +727,387 @@ private slots:
         QCOMPARE(undo.count(), 1);
         QCOMPARE(redo.count(), 1);
         QVERIFY(!list()->unlabelledOnlyBox()->isChecked());
+        // Space with a modifier is not swallowed: the focused box takes it.
+        sendKey(Qt::Key_Space, Qt::ShiftModifier);
+        QVERIFY(list()->unlabelledOnlyBox()->isChecked());
+        // The view hands Ctrl+Z to the scene too: one key is still one undo request.
+        view()->setFocus();
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(undo.count(), 2);
 
         // Another window of the program gets its own keys while it has the focus.
-        QWidget dialog;
-        dialog.resize(200, 100);
+        QLineEdit field;
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        field.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), field.windowHandle());
+        for (const char key : {'d', ' ', 'a', '1'})
+            QTest::keyClick(field.windowHandle(), key);
+        QCOMPARE(field.text(), QStringLiteral("d a1"));
+        QTest::keyClick(field.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(undo.count(), 2);
+    }
+
+    void escapeClosesTheBoxMenu()
+    {
+        makeWindow();
+        browse();
+        chooseRow(0);
+        drag(QPoint(100, 90), QPoint(300, 260));
+        QPointer<QMenu> shown;
+        QVERIFY(rightClick(QPoint(200, 170), [this, &shown](QMenu *menu) {
+            shown = menu;
+            // The key as the platform delivers it, to the main window's window.
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
+            QVERIFY(!menu->isVisible());
+        }));
+        QVERIFY(!shown || !shown->isVisible());
+        QVERIFY(!QApplication::activePopupWidget());
+        // The next click is the operator's again: a drag draws a box.
+        drag(QPoint(400, 300), QPoint(480, 380));
+        QCOMPARE(scene()->boxWidgets().size(), 2);
+    }
+
+    // D and A move through the list as a click on the row would; the unlabelled-only mode
+    // passes over rows filed since the list was built. Start: b chosen and filed (Ctrl+S).
+    void nextAndPreviousPictureKeys_data()
+    {
+        QTest::addColumn<bool>("unlabelledOnly");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("all pictures") << false << "ADDDAAA" << QStringList{"a", "b", "c", "c", "b", "a", "a"};
+        QTest::newRow("unlabelled only") << true << "ADDA" << QStringList{"a", "c", "c", "a"};
+    }
+
+    void nextAndPreviousPictureKeys()
+    {
+        QFETCH(bool, unlabelledOnly);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, shown);
+        makeWindow();
+        browse();
+        if (unlabelledOnly)
+            QTest::mouseClick(list()->unlabelledOnlyBox(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        chooseRow(1);
+        sendKey(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+        QStringList seen;
+        for (const QChar key : keys) {
+            sendKey(key == QLatin1Char('D') ? Qt::Key_D : Qt::Key_A, Qt::NoModifier);
+            QCOMPARE(list()->recordAtRow(currentRow())->strPicName, gInitData->strPicName);
+            QVERIFY(scene()->isPictureShown());
+            seen << gInitData->strPicName.left(1);
+        }
+        QCOMPARE(seen, shown);
+        // Picture b, filed, shows its boxes as a click on its row shows them.
+        if (!unlabelledOnly) {
+            chooseRow(0);
+            sendKey(Qt::Key_D, Qt::NoModifier);
+            QCOMPARE(categories(), (QStringList{"行人", "汽车"}));
+            QCOMPARE(gRedoUndoOperation->undoCount(), 1);
+        }
+    }
+
+    // Ctrl+S is "标定生成"; Ctrl+Enter files and opens the next picture not labelled yet.
+    // Keys do nothing while a text field has the focus or a dialog is open.
+    void fileAndGoOnKeys()
+    {
+        makeWindow();
+        browse();
+        chooseRow(1);
+        sendKey(Qt::Key_S, Qt::ControlModifier);
+        const QStringList correct = filesIn(resultFolder(QStringLiteral("正确")));
+        QCOMPARE(correct.size(), 2);
+
+        chooseRow(0);
+        const QPoint from(100, 90), to(300, 260);
+        drag(from, to);
+        sendKey(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(m_notices, (QStringList{QStringLiteral("图片标记成功！"), QStringLiteral("图片标记成功！")}));
+        const QStringList added = filesIn(resultFolder(QStringLiteral("新增")));
+        QCOMPARE(added.size(), 2);
+        const QString xml = resultFolder(QStringLiteral("新增")) + QLatin1Char('/') + added.filter(".xml").value(0);
+        QCOMPARE(boxesText(readBoxes(xml)), boxesText({expectedBox(QStringLiteral("person"), from, to)}));
+        QVERIFY(list()->recordAtRow(0)->bJournaled);
+        // b is filed already: c comes next.
+        QCOMPARE(gInitData->strPicName, QStringLiteral("c.jpg"));
+        QCOMPARE(currentRow(), 2);
+        // The last unlabelled picture filed: nothing after it, it stays.
+        sendKey(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(gInitData->strPicName, QStringLiteral("c.jpg"));
+        QCOMPARE(filesIn(resultFolder(QStringLiteral("正确"))).size(), 4);
+
+        // A text field with the focus takes the keys itself.
+        auto *field = new QLineEdit(m_window.get());
+        field->show();
+        field->setFocus();
+        sendKey(Qt::Key_A, Qt::NoModifier);
+        QCOMPARE(field->text(), QStringLiteral("a"));
+        QCOMPARE(gInitData->strPicName, QStringLiteral("c.jpg"));
+        delete field;
+        // An open dialog keeps them from the main window.
+        QDialog dialog(m_window.get());
+        dialog.setModal(true);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        dialog.activateWindow();
-        QTRY_COMPARE(QGuiApplication::focusWindow(), dialog.windowHandle());
-        QVERIFY(QWidget::keyboardGrabber() != m_window.get());
+        sendKey(Qt::Key_A, Qt::NoModifier);
+        QCOMPARE(gInitData->strPicName, QStringLiteral("c.jpg"));
         dialog.close();
-        m_window->activateWindow();
-        QTRY_COMPARE(QWidget::keyboardGrabber(), m_window.get());
+        sendKey(Qt::Key_A, Qt::NoModifier);
+        QCOMPARE(gInitData->strPicName, QStringLiteral("b.jpg"));
+    }
+
+    // 1-9 choose the category of the next box; over a box they relabel it (one undo step).
+    void categoryKeys()
+    {
+        makeWindow();
+        browse();
+        chooseRow(0);
+        pointAway();
+        sendKey(Qt::Key_3, Qt::NoModifier);
+        QVERIFY(m_window->attributePanel()->featureGroup()->button(2)->isChecked());
+        QCOMPARE(gInitData->strFeature, QStringLiteral("公交车"));
+        sendKey(Qt::Key_9, Qt::NoModifier);
+        QCOMPARE(gInitData->strFeature, QStringLiteral("公交车"));
+        drag(QPoint(100, 90), QPoint(300, 260));
+        drag(QPoint(400, 300), QPoint(480, 380));
+        QCOMPARE(categories(), (QStringList{"公交车", "公交车"}));
+        const int iUndo = gRedoUndoOperation->undoCount();
+
+        pointAt(QPoint(440, 340));
+        sendKey(Qt::Key_5, Qt::NoModifier);
+        QCOMPARE(categories(), (QStringList{"公交车", "交通标志"}));
+        QCOMPARE(gInitData->strFeature, QStringLiteral("公交车"));
+        QCOMPARE(gRedoUndoOperation->undoCount(), iUndo + 1);
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(categories(), (QStringList{"公交车", "公交车"}));
+        // Over the picture but outside every box, the key chooses the category again.
+        pointAt(QPoint(350, 50));
+        sendKey(Qt::Key_2, Qt::NoModifier);
+        QCOMPARE(gInitData->strFeature, QStringLiteral("汽车"));
+        QCOMPARE(categories(), (QStringList{"公交车", "公交车"}));
+    }
+
+    // Delete takes the box the right-button menu would take: the innermost of nested boxes.
+    void deleteKeyRemovesTheBoxUnderTheMouse()
+    {
+        makeWindow();
+        browse();
+        chooseRow(0);
+        drag(QPoint(100, 90), QPoint(400, 360));
+        // A plain drag inside a box draws a new box.
+        drag(QPoint(200, 180), QPoint(300, 260));
+        chooseCategory(1);
+        drag(QPoint(500, 100), QPoint(560, 160));
+        QCOMPARE(scene()->boxWidgets().size(), 3);
+        const QString outerId = scene()->boxWidgets().at(0)->boxId();
+        const int iUndo = gRedoUndoOperation->undoCount();
+
+        pointAt(QPoint(250, 220));
+        sendKey(Qt::Key_Delete, Qt::NoModifier);
+        QCOMPARE(scene()->boxWidgets().size(), 2);
+        QCOMPARE(scene()->boxWidgets().at(0)->boxId(), outerId);
+        QCOMPARE(gRedoUndoOperation->undoCount(), iUndo + 1);
+        pointAway();
+        sendKey(Qt::Key_Delete, Qt::NoModifier);
+        QCOMPARE(scene()->boxWidgets().size(), 2);
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(scene()->boxWidgets().size(), 3);
+    }
+
+    // Ctrl+D puts the previous picture's boxes onto this one, scaled by the size ratio.
+    void copyPreviousPictureBoxes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("same size") << QSize(kPicWidth, kPicHeight)
+                                   << "person(100,120,200,300) car(300,200,500,400)";
+        QTest::newRow("half size") << QSize(320, 240) << "person(50,60,100,150) car(150,100,250,200)";
+        QTest::newRow("wider, lower") << QSize(1280, 360) << "person(200,90,400,225) car(600,150,1000,300)";
+    }
+
+    void copyPreviousPictureBoxes()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, expected);
+        makeWindow();
+        QVERIFY(m_sandbox->writeJpeg(m_folder + QStringLiteral("/d.jpg"), size.width(), size.height(), Qt::gray));
+        browse();
+        chooseRow(1);
+        sendKey(Qt::Key_D, Qt::NoModifier);
+        sendKey(Qt::Key_D, Qt::NoModifier);
+        QCOMPARE(gInitData->strPicName, QStringLiteral("d.jpg"));
+        QVERIFY(scene()->boxWidgets().isEmpty());
+        // c's boxes were shown just before.
+        sendKey(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(categories(), (QStringList{"行人", "汽车"}));
+        QCOMPARE(gRedoUndoOperation->undoCount(), 2);
+        sendKey(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(boxesText(filedBoxes()), expected);
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(scene()->boxWidgets().isEmpty());
+    }
+
+    // Shift + drag moves a box or one of its edges, in whole picture pixels; each gesture is
+    // one undo step and the file holds the new coordinates. b's person box is (100,120)-(200,300).
+    void shiftDragMovesAndResizes_data()
+    {
+        QTest::addColumn<QPointF>("grab");
+        QTest::addColumn<QPointF>("by");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("move") << QPointF(150, 200) << QPointF(40, -20) << "person(140,100,240,280)";
+        QTest::newRow("right edge") << QPointF(200, 200) << QPointF(60, 0) << "person(100,120,260,300)";
+        QTest::newRow("top-left corner") << QPointF(100, 120) << QPointF(-50, 30) << "person(50,150,200,300)";
+        QTest::newRow("move past the picture") << QPointF(150, 200) << QPointF(-400, 900)
+                                               << "person(1,300,100,479)";
+        QTest::newRow("bottom edge past the top") << QPointF(150, 300) << QPointF(0, -400)
+                                                  << "person(100,120,200,MIN)";
+    }
+
+    void shiftDragMovesAndResizes()
+    {
+        QFETCH(QPointF, grab);
+        QFETCH(QPointF, by);
+        QFETCH(QString, expected);
+        makeWindow();
+        browse();
+        chooseRow(1);
+        const int iUndo = gRedoUndoOperation->undoCount();
+        drag(atPixel(grab.x(), grab.y()), atPixel(grab.x() + by.x(), grab.y() + by.y()), Qt::ShiftModifier);
+        QCOMPARE(scene()->boxWidgets().size(), 2);
+        QCOMPARE(gRedoUndoOperation->undoCount(), iUndo + 1);
+        // The smallest box: 5 scene units, in pixels.
+        const int iMin = int(std::ceil(5.0 * kPicHeight / gInitData->iViewHeight - 1e-9));
+        expected.replace(QStringLiteral("MIN"), QString::number(120 + iMin));
+        // What the box shows is what is filed, and it is where the mouse took it: a screen
+        // pixel is less than a picture pixel, so the drag lands within one of the aim.
+        const rectWidget *moved = scene()->boxWidgets().first();
+        QVERIFY(moved->pixelCoordsValid);
+        const Box shownBox{QStringLiteral("person"), moved->pixelXmin.toInt(), moved->pixelYmin.toInt(),
+                           moved->pixelXmax.toInt(), moved->pixelYmax.toInt()};
+        QCOMPARE(moved->left, gInitData->iViewWidth * double(shownBox.xmin) / kPicWidth);
+        QCOMPARE(moved->bottom, gInitData->iViewHeight * double(shownBox.ymax) / kPicHeight);
+        QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
+        const QList<Box> filed = filedBoxes();
+        QCOMPARE(filed.size(), 2);
+        QCOMPARE(boxesText({filed.first()}), boxesText({shownBox}));
+        const QStringList aim = expected.mid(7, expected.size() - 8).split(QLatin1Char(','));
+        const QList<int> got{shownBox.xmin, shownBox.ymin, shownBox.xmax, shownBox.ymax};
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(qAbs(got.at(i) - aim.at(i).toInt()) <= 1, qPrintable(boxesText({shownBox}) + " " + expected));
+        QVERIFY(QFileInfo::exists(resultFolder(QStringLiteral("错标"))));
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
+        QCOMPARE(boxesText(filedBoxes()), QStringLiteral("person(100,120,200,300) car(300,200,500,400)"));
+    }
+
+    // Shift pressed with the mouse resting on a box shows what a drag would take; let go, the
+    // arrow is back. No mouse move is needed.
+    void shiftAloneShowsTheBoxCursor()
+    {
+        makeWindow();
+        browse();
+        chooseRow(1);
+        pointAt(atPixel(150, 200));
+        QTest::keyPress(m_window->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+        QCOMPARE(viewport()->cursor().shape(), Qt::SizeAllCursor);
+        QTest::keyRelease(m_window->windowHandle(), Qt::Key_Shift, Qt::NoModifier);
+        QCOMPARE(viewport()->cursor().shape(), Qt::ArrowCursor);
+        pointAt(atPixel(200, 200));
+        QTest::keyPress(m_window->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+        QCOMPARE(viewport()->cursor().shape(), Qt::SizeHorCursor);
+        QTest::keyRelease(m_window->windowHandle(), Qt::Key_Shift, Qt::NoModifier);
+        QCOMPARE(viewport()->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // F1 shows the key sheet; the README lists the same keys. Escape closes it.
+    void keySheetListsEveryKey()
+    {
+        makeWindow();
+        sendKey(Qt::Key_F1, Qt::NoModifier);
+        QPointer<keySheet> sheet = m_window->keyFilter()->keySheetWindow();
+        QVERIFY(sheet);
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->table()->rowCount(), keySheet::entries().size());
+        QFile readme(qEnvironmentVariable("VOCDESK_SOURCE_DIR") + QStringLiteral("/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const QList<keySheet::Entry> entries = keySheet::entries();
+        for (int i = 0; i < entries.size(); ++i) {
+            const keySheet::Entry &entry = entries.at(i);
+            QCOMPARE(sheet->table()->item(i, 0)->text(), entry.strKey);
+            QVERIFY2(text.contains(QStringLiteral("| ") + entry.strKey + QStringLiteral(" | ") + entry.strAction
+                                   + QStringLiteral(" |")),
+                     qPrintable(entry.strKey));
+        }
+        QTest::keyClick(sheet.data(), Qt::Key_Escape);
+        QTRY_VERIFY(!sheet);
+    }
+
+    // What filing 10 pictures with 2 boxes each costs the operator: clicks, drags and keys.
+    void actionCountForTenPictures_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("actions");
+        // Per picture: row click, drag, category click, drag, "标定生成".
+        QTest::newRow("mouse only") << "mouse" << 50;
+        // D once; per picture: drag, drag, category key over the second box, Ctrl+Enter.
+        QTest::newRow("keys") << "keys" << 41;
+        // D once, the first picture drawn; then per picture Ctrl+D, Ctrl+Enter.
+        QTest::newRow("keys, similar shots") << "copy" << 23;
+    }
+
+    void actionCountForTenPictures()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, actions);
+        makeWindow();
+        m_folder = m_sandbox->filePath(QStringLiteral("十张"));
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(m_sandbox->writeJpeg(m_folder + QStringLiteral("/p%1.jpg").arg(i), kPicWidth, kPicHeight,
+                                         Qt::darkBlue));
+        browse();
+        QCOMPARE(list()->table()->model()->rowCount(), 10);
+
+        int iActions = 0;
+        const QPoint a1(100, 90), a2(300, 260), b1(420, 150), b2(520, 330);
+        if (road != QLatin1String("mouse")) {
+            sendKey(Qt::Key_D, Qt::NoModifier);
+            ++iActions;
+        }
+        for (int i = 0; i < 10; ++i) {
+            if (road == QLatin1String("mouse")) {
+                chooseRow(i);
+                drag(a1, a2);
+                chooseCategory(1);
+                drag(b1, b2);
+                QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
+                iActions += 5;
+                continue;
+            }
+            if (road == QLatin1String("keys") || i == 0) {
+                // The key right after the drag, the mouse still on the new box: it relabels it.
+                drag(a1, a2);
+                drag(b1, b2);
+                pointAt(b2);
+                sendKey(Qt::Key_2, Qt::NoModifier);
+                iActions += 3;
+            } else {
+                sendKey(Qt::Key_D, Qt::ControlModifier);
+                ++iActions;
+            }
+            sendKey(Qt::Key_Return, Qt::ControlModifier);
+            ++iActions;
+        }
+        qInfo("%s: %d actions for 10 pictures with 2 boxes each", qPrintable(road), iActions);
+        QCOMPARE(iActions, actions);
+        QCOMPARE(m_notices.count(QStringLiteral("图片标记成功！")), 10);
+        const QStringList filed = filesIn(resultFolder(QStringLiteral("新增"))).filter(QStringLiteral(".xml"));
+        QCOMPARE(filed.size(), 10);
+        const QString expected = boxesText({expectedBox(QStringLiteral("person"), a1, a2),
+                                            expectedBox(QStringLiteral("car"), b1, b2)});
+        for (const QString &name : filed)
+            QCOMPARE(boxesText(readBoxes(resultFolder(QStringLiteral("新增")) + QLatin1Char('/') + name)), expected);
     }
 
     void brokenFeatureFileAsksToExit()
@@ -768,7 +1170,7 @@ private slots:
         QCOMPARE(m_messages, QStringList{QStringLiteral("图片标记失败，记录文件写入不成功！")});
         QVERIFY(m_notices.isEmpty());
         QVERIFY(!gPictureListXml->containsPicture(m_folder, QStringLiteral("a.jpg")));
-        QVERIFY(!list()->table()->item(0, 0)->data(fileMarkDelegate::markRole).toBool());
+        QVERIFY(!list()->table()->cell(0, 0).data(fileMarkDelegate::markRole).toBool());
         QVERIFY(filesIn(resultFolder(QStringLiteral("新增"))).isEmpty());
     }
 
@@ -786,7 +1188,7 @@ private slots:
         QCOMPARE(m_messages, QStringList{QStringLiteral("图片标记失败，图片复制不成功！")});
         QVERIFY(m_notices.isEmpty());
         QVERIFY(!gPictureListXml->containsPicture(m_folder, QStringLiteral("a.jpg")));
-        QVERIFY(!list()->table()->item(0, 0)->data(fileMarkDelegate::markRole).toBool());
+        QVERIFY(!list()->table()->cell(0, 0).data(fileMarkDelegate::markRole).toBool());
         QVERIFY(filesIn(resultFolder(QStringLiteral("新增"))).isEmpty());
 
         // Filing away with a failed copy keeps the picture where it was.
