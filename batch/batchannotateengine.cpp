@@ -50,10 +50,17 @@ struct DecodedPicture
 DecodedPicture decode(const QString &strPath)
 {
     QImageReader reader(strPath);
+    // The size comes from the header. Decoding at an eighth of it still proves that the
+    // picture data reads (a JPEG decoder reads every coefficient at any scale), at a
+    // fraction of the cost of the whole picture.
+    const QSize headerSize = reader.size();
+    const bool bHeaderSize = headerSize.isValid() && !headerSize.isEmpty();
+    if (bHeaderSize)
+        reader.setScaledSize(QSize((headerSize.width() + 7) / 8, (headerSize.height() + 7) / 8));
     QImage picture;
     DecodedPicture decoded;
     decoded.bOk = reader.read(&picture);
-    decoded.size = picture.size();
+    decoded.size = bHeaderSize ? headerSize : picture.size();
     decoded.strError = reader.errorString();
     return decoded;
 }
