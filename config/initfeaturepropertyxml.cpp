@@ -91,6 +91,33 @@ QString initFeaturePropertyXml::nameByTag(const QString &strTag) const
     return QString();
 }
 
+bool initFeaturePropertyXml::isKnownName(const QString &strName) const
+{
+    for (const FeatureInfo *pInfo : m_featureList) {
+        if (pInfo->name == strName)
+            return true;
+    }
+    return false;
+}
+
+QString initFeaturePropertyXml::nameOrTag(const QString &strTag) const
+{
+    for (const FeatureInfo *pInfo : m_featureList) {
+        if (pInfo->tag == strTag)
+            return pInfo->name;
+    }
+    return strTag;
+}
+
+QString initFeaturePropertyXml::tagOrName(const QString &strName) const
+{
+    for (const FeatureInfo *pInfo : m_featureList) {
+        if (pInfo->name == strName)
+            return pInfo->tag;
+    }
+    return strName;
+}
+
 bool initFeaturePropertyXml::filterByTag(const QString &strTag, QString &strFilterArea) const
 {
     strFilterArea.clear();

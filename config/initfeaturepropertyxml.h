@@ -34,6 +34,18 @@ public:
     // result tells whether its isFilter is exactly "true". No such category: false, empty area.
     bool filterByTag(const QString &strTag, QString &strFilterArea) const;
 
+    // A box whose tag no category has keeps that tag as its name, so it is shown and written
+    // back as it was read (the operator's annotation never loses a box for its tag).
+    // Whether some category is called strName.
+    bool isKnownName(const QString &strName) const;
+    // The display name of strTag, or strTag itself when no category has it.
+    QString nameOrTag(const QString &strTag) const;
+    // The tag of the category called strName, or strName itself when none is (an unknown tag
+    // carried through as its own name).
+    QString tagOrName(const QString &strName) const;
+    // Neutral colour of a box whose tag no category has.
+    static QString unknownTagColor() { return QStringLiteral("#808080"); }
+
 private:
     void load();
 

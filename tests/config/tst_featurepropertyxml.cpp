@@ -134,6 +134,12 @@ private slots:
         QTest::newRow("name case-sensitive") << "name" << "CAR" << "";
         QTest::newRow("name unknown") << "name" << "truck" << "";
         QTest::newRow("name of duplicate tag") << "name" << "person" << "行人";
+        QTest::newRow("nameOrTag known") << "nameOrTag" << "car" << "汽车";
+        QTest::newRow("nameOrTag unknown keeps the tag") << "nameOrTag" << "truck" << "truck";
+        QTest::newRow("tagOrName known") << "tagOrName" << "汽车" << "car";
+        QTest::newRow("tagOrName unknown keeps the name") << "tagOrName" << "truck" << "truck";
+        QTest::newRow("known name") << "known" << "汽车" << "1";
+        QTest::newRow("unknown name") << "known" << "truck" << "0";
     }
     void lookups()
     {
@@ -154,6 +160,12 @@ private slots:
             result = store.colorByName(key);
         else if (op == QLatin1String("tag"))
             result = store.tagByName(key);
+        else if (op == QLatin1String("nameOrTag"))
+            result = store.nameOrTag(key);
+        else if (op == QLatin1String("tagOrName"))
+            result = store.tagOrName(key);
+        else if (op == QLatin1String("known"))
+            result = store.isKnownName(key) ? QStringLiteral("1") : QStringLiteral("0");
         else
             result = store.nameByTag(key);
         QCOMPARE(result, expected);
