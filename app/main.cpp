@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/appdatalock.h"
 #include "core/appfolder.h"
@@ -16,6 +17,13 @@
 
 int main(int argc, char *argv[])
 {
+    // --version answers before anything else: no display is needed, no window opens and the
+    // application folder is not touched. A failed write (stdout closed or full) is a failure.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0)
+            return std::printf("vocdesk %s\n", VOCDESK_VERSION) > 0 && std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
     Q_INIT_RESOURCE(resources);
     QApplication app(argc, argv);
 

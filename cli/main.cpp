@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstring>
 #ifdef Q_OS_WIN
 #include <io.h>
 #define isatty _isatty
@@ -389,6 +390,13 @@ int runAnnotate(const QString &strFolder)
 
 int main(int argc, char *argv[])
 {
+    // --version answers before anything else, whatever else is on the command line: the
+    // application folder is not touched. A failed write (stdout closed or full) is a failure.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0)
+            return std::printf("vocdesk %s\n", VOCDESK_VERSION) > 0 && std::fflush(stdout) == 0 ? ExitSuccess : ExitNotWritten;
+    }
+
     QCoreApplication app(argc, argv);
 
     QStringList arguments = app.arguments().mid(1);

@@ -27,7 +27,7 @@ _vocdesk_batch()
 
     if [[ -z $command ]]; then
         if [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W '--app-dir --help' -- "$cur"))
+            COMPREPLY=($(compgen -W '--app-dir --help --version' -- "$cur"))
         else
             COMPREPLY=($(compgen -W 'postprocess annotate export' -- "$cur"))
         fi

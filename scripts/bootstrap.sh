@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(qtbase5-dev cmake g++ make libbenchmark-dev xvfb xauth xdotool imagemagick fonts-wqy-microhei
-  fonts-noto-cjk dpkg-dev desktop-file-utils python3 clang-14 libclang-rt-14-dev)
+  fonts-noto-cjk dpkg-dev desktop-file-utils lintian appstream python3 clang-14 libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
