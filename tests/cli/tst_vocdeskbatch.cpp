@@ -123,6 +123,46 @@ private slots:
         QVERIFY(outcome.strErr.isEmpty());
     }
 
+    void versionTouchesNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("appFolderFromEnvironment");
+        QTest::newRow("alone") << QStringList{"--version"} << true;
+        QTest::newRow("after the app folder") << QStringList{"--app-dir", "app", "--version"} << false;
+        QTest::newRow("with a command") << QStringList{"--app-dir", "app", "annotate", "f", "--version"} << false;
+        QTest::newRow("before help") << QStringList{"--version", "--help"} << true;
+    }
+
+    // --version prints the project's version and exits 0 before the application folder is
+    // chosen: no log, no lock, nothing filed, whatever else the command line holds.
+    void versionTouchesNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, appFolderFromEnvironment);
+        picture(QStringLiteral("f/a.jpg"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("VOCDESK_APP_DIR"));
+        if (appFolderFromEnvironment)
+            environment.insert(QStringLiteral("VOCDESK_APP_DIR"), m_sandbox->filePath(QStringLiteral("app")));
+        const QMap<QString, QByteArray> before = TestSandbox::treeContent(m_sandbox->path());
+
+        const ProgramRun run = ProgramRun::run(program(), arguments, m_sandbox->path(), 120000, environment);
+        QCOMPARE(run.iExitCode, 0);
+        QCOMPARE(run.outText(), QStringLiteral("vocdesk " VOCDESK_VERSION "\n"));
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/log"))));
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/results"))));
+        QCOMPARE(TestSandbox::treeContent(m_sandbox->path()), before);
+    }
+
+    // A version that cannot be written (stdout full) is no success.
+    void versionNotWrittenFails()
+    {
+        const ProgramRun run = ProgramRun::run(QStringLiteral("sh"),
+                                               {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --version >/dev/full"), program()});
+        QCOMPARE(run.iExitCode, 1);
+    }
+
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -1,6 +1,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QDomDocument>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -92,7 +93,8 @@ private slots:
         QSet<QString> expected{
             "usr/bin/vocdesk",
             "usr/bin/vocdesk-batch",
-            "usr/share/applications/vocdesk.desktop",
+            "usr/share/applications/org.vocdesk.vocdesk.desktop",
+            "usr/share/metainfo/org.vocdesk.vocdesk.metainfo.xml",
             "usr/share/icons/hicolor/48x48/apps/vocdesk.png",
             "usr/share/icons/hicolor/128x128/apps/vocdesk.png",
             "usr/share/icons/hicolor/256x256/apps/vocdesk.png",
@@ -101,6 +103,8 @@ private slots:
             "usr/share/man/man1/vocdesk-batch.1.gz",
             "usr/share/bash-completion/completions/vocdesk-batch",
             "usr/share/doc/vocdesk/README.md",
+            "usr/share/doc/vocdesk/copyright",
+            "usr/share/doc/vocdesk/changelog.gz",
         };
         for (const QString &strData : filesUnder(TestSandbox::sourceDir() + QStringLiteral("/data")))
             expected.insert(QStringLiteral("usr/share/vocdesk/data/") + strData);
@@ -112,22 +116,94 @@ private slots:
         QVERIFY(QFileInfo(m_strRoot + QStringLiteral("/usr/bin/vocdesk-batch")).isExecutable());
     }
 
+    // The menu entry passes desktop-file-validate without a word (no error, warning or hint:
+    // one main category).
     void desktopEntry()
     {
-        const QString strDesktop = m_strRoot + QStringLiteral("/usr/share/applications/vocdesk.desktop");
+        const QString strDesktop = m_strRoot + QStringLiteral("/usr/share/applications/org.vocdesk.vocdesk.desktop");
         const QString strValidate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
         QVERIFY2(!strValidate.isEmpty(), "desktop-file-validate is missing (desktop-file-utils, scripts/bootstrap.sh)");
         const ProgramRun validated = ProgramRun::run(strValidate, {strDesktop});
         QVERIFY2(validated.iExitCode == 0, (validated.out + validated.err).constData());
-        QVERIFY2(!validated.out.contains("error"), validated.out.constData());
+        QVERIFY2(validated.out.isEmpty() && validated.err.isEmpty(), (validated.out + validated.err).constData());
 
         QFile file(strDesktop);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         for (const QString &strLine : {QStringLiteral("Name=图片标注"), QStringLiteral("GenericName=Picture Annotation Workstation"),
                                        QStringLiteral("Exec=vocdesk"), QStringLiteral("Icon=vocdesk"),
-                                       QStringLiteral("Categories=Graphics;Viewer;Science;")})
+                                       QStringLiteral("Categories=Graphics;Viewer;")})
             QVERIFY2(lines.contains(strLine), qPrintable(strLine));
+    }
+
+    // Debian's own check of the package: no error and no warning (info tags may stay).
+    void lintianFindsNoErrorOrWarning()
+    {
+        const QString strLintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+        QVERIFY2(!strLintian.isEmpty(), "lintian is missing (scripts/bootstrap.sh)");
+        const ProgramRun checked = ProgramRun::run(strLintian, {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), m_strDeb},
+                                                   QString(), 600000);
+        QVERIFY2(checked.iExitCode == 0, (checked.out + checked.err).constData());
+        const QRegularExpression finding(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption);
+        QVERIFY2(!finding.match(checked.outText()).hasMatch(), checked.out.constData());
+    }
+
+    // The AppStream metadata validates offline, alone and with the tree it describes (its menu
+    // entry and icon), names the menu entry by its own id, shows the README's screenshots and
+    // lists this version as its newest release.
+    void appStreamMetadata()
+    {
+        const QString strCli = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+        QVERIFY2(!strCli.isEmpty(), "appstreamcli is missing (appstream, scripts/bootstrap.sh)");
+        const QString strMetainfo = m_strRoot + QStringLiteral("/usr/share/metainfo/org.vocdesk.vocdesk.metainfo.xml");
+        for (const QStringList &arguments : {QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"), strMetainfo},
+                                             QStringList{QStringLiteral("validate-tree"), QStringLiteral("--no-net"), m_strRoot}}) {
+            const ProgramRun validated = ProgramRun::run(strCli, arguments);
+            QVERIFY2(validated.iExitCode == 0, (validated.out + validated.err).constData());
+            const QRegularExpression finding(QStringLiteral("^\\s*[EWI]: "), QRegularExpression::MultilineOption);
+            QVERIFY2(!finding.match(validated.outText() + validated.errText()).hasMatch(), validated.out.constData());
+        }
+
+        QFile file(strMetainfo);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDomDocument metainfo;
+        QVERIFY(metainfo.setContent(&file));
+        const QDomElement component = metainfo.documentElement();
+        QCOMPARE(component.firstChildElement(QStringLiteral("id")).text(), QStringLiteral("org.vocdesk.vocdesk"));
+        QCOMPARE(component.firstChildElement(QStringLiteral("launchable")).text(), QStringLiteral("org.vocdesk.vocdesk.desktop"));
+        QCOMPARE(component.firstChildElement(QStringLiteral("releases")).firstChildElement(QStringLiteral("release")).attribute(QStringLiteral("version")),
+                 QStringLiteral(VOCDESK_VERSION));
+
+        QFile readme(TestSandbox::sourceDir() + QStringLiteral("/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString strReadme = QString::fromUtf8(readme.readAll());
+        const QDomNodeList images = component.firstChildElement(QStringLiteral("screenshots")).elementsByTagName(QStringLiteral("image"));
+        QVERIFY(!images.isEmpty());
+        for (int i = 0; i < images.size(); ++i) {
+            const QString strName = QStringLiteral("docs/") + images.at(i).toElement().text().section(QLatin1Char('/'), -1);
+            QVERIFY2(strReadme.contains(QStringLiteral("](%1)").arg(strName)), qPrintable(strName));
+            QVERIFY2(QFileInfo::exists(TestSandbox::sourceDir() + QLatin1Char('/') + strName), qPrintable(strName));
+        }
+    }
+
+    // The Debian changelog's newest entry is this version; the copyright file is in the
+    // machine-readable format with the licence of the source tree.
+    void changelogAndCopyright()
+    {
+        const ProgramRun changelog = ProgramRun::run(QStringLiteral("gzip"),
+                                          {QStringLiteral("-dc"), m_strRoot + QStringLiteral("/usr/share/doc/vocdesk/changelog.gz")});
+        QCOMPARE(changelog.iExitCode, 0);
+        const QString strFirst = changelog.outText().section(QLatin1Char('\n'), 0, 0);
+        QCOMPARE(strFirst, QStringLiteral("vocdesk (" VOCDESK_VERSION ") unstable; urgency=medium"));
+
+        QFile copyright(m_strRoot + QStringLiteral("/usr/share/doc/vocdesk/copyright"));
+        QVERIFY(copyright.open(QIODevice::ReadOnly));
+        const QString strCopyright = QString::fromUtf8(copyright.readAll());
+        QVERIFY(strCopyright.startsWith(QStringLiteral("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+        QVERIFY(strCopyright.contains(QStringLiteral("\nLicense: MIT\n")));
+        QFile licence(TestSandbox::sourceDir() + QStringLiteral("/LICENSE"));
+        QVERIFY(licence.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(licence.readAll()).startsWith(QStringLiteral("MIT License\n")));
     }
 
     void manPagesAndCompletion()
@@ -141,6 +217,21 @@ private slots:
         const ProgramRun syntax = ProgramRun::run(QStringLiteral("bash"),
                                        {QStringLiteral("-n"), m_strRoot + QStringLiteral("/usr/share/bash-completion/completions/vocdesk-batch")});
         QVERIFY2(syntax.iExitCode == 0, syntax.err.constData());
+    }
+
+    void versionFromTheUnpackedTree_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("vocdesk") << "vocdesk";
+        QTest::newRow("vocdesk-batch") << "vocdesk-batch";
+    }
+
+    void versionFromTheUnpackedTree()
+    {
+        QFETCH(QString, program);
+        const ProgramRun version = ProgramRun::run(m_strRoot + QStringLiteral("/usr/bin/") + program, {QStringLiteral("--version")});
+        QVERIFY2(version.iExitCode == 0, version.err.constData());
+        QCOMPARE(version.outText(), QStringLiteral("vocdesk " VOCDESK_VERSION "\n"));
     }
 
     void batchHelpRunsFromTheUnpackedTree()

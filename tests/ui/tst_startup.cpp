@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/support/programrun.h"
 #include "tests/support/testsandbox.h"
 
 namespace {
@@ -183,6 +184,53 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(logged(), 60000);
         process.kill();
         QVERIFY(process.waitForFinished(30000));
+    }
+
+    void versionOpensNoWindowAndTouchesNoFolder_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("withAppDir");
+        QTest::newRow("offscreen") << "offscreen" << false;
+        QTest::newRow("offscreen, after --app-dir") << "offscreen" << true;
+        // Without a display a window could not even be tried: the program must not need one.
+        QTest::newRow("no display") << "xcb" << false;
+    }
+
+    // --version prints the project's version and exits 0 before any window, display or
+    // application folder is touched.
+    void versionOpensNoWindowAndTouchesNoFolder()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, withAppDir);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString appDir = root.path() + QStringLiteral("/app");
+        const QString program = installInto(appDir);
+        QVERIFY(!program.isEmpty());
+        const QMap<QString, QByteArray> before = TestSandbox::treeContent(root.path());
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("VOCDESK_APP_DIR"));
+        const QStringList arguments = withAppDir ? QStringList{QStringLiteral("--app-dir"), appDir, QStringLiteral("--version")}
+                                                 : QStringList{QStringLiteral("--version")};
+        const ProgramRun run = ProgramRun::run(program, arguments, root.path(), 60000, env);
+        QVERIFY2(run.iExitCode == 0, run.err.constData());
+        QCOMPARE(run.outText(), QStringLiteral("vocdesk " VOCDESK_VERSION "\n"));
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        QVERIFY(!QFileInfo::exists(appDir + QStringLiteral("/log")));
+        QCOMPARE(TestSandbox::treeContent(root.path()), before);
+    }
+
+    // A version that cannot be written (stdout full) is no success.
+    void versionNotWrittenFails()
+    {
+        const ProgramRun run = ProgramRun::run(QStringLiteral("sh"),
+                                               {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --version >/dev/full"),
+                                                TestSandbox::binDir() + QStringLiteral("/vocdesk")});
+        QCOMPARE(run.iExitCode, 1);
     }
 };
 
