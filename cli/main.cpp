@@ -236,6 +236,11 @@ int runPostProcess(const QString &strRoot, int iJobs, const QString &strPrefix)
         printLine(stderr, QStringLiteral("vocdesk-batch: %1%2 annotated picture(s) could not be decoded (see the log)")
                               .arg(strPrefix).arg(result.iUnreadable));
     }
+    if (result.iUnknownTagBoxes > 0) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: %1%2 box(es) left out of labels and crops: their tag is in no "
+                                         "category of the feature category file (see the log)")
+                              .arg(strPrefix).arg(result.iUnknownTagBoxes));
+    }
 
     if (!result.bFileCheck && !result.bFeatureCheck) {
         printLine(stdout, strPrefix + QStringLiteral("xml后处理成功！"));
@@ -335,13 +340,19 @@ int runExport(const ExportRequest &request)
 
 int runAnnotate(const QString &strFolder)
 {
+    // Filing takes every box as it is and is never repeated for a journaled picture: it
+    // does not start without the categories.
+    if (!gFeaturePropertyXml->isValid()) {
+        printLine(stderr, featureFileProblem());
+        printLine(stderr, QStringLiteral("vocdesk-batch: annotate needs a valid feature category file, nothing was "
+                                         "filed: ") + gFeaturePropertyXml->filePath());
+        return ExitUsage;
+    }
     QList<PictureInfo> records;
     if (!batchAnnotateEngine::loadFolder(strFolder, records)) {
         printLine(stderr, batchAnnotateEngine::noPictureNotice());
         return ExitUsage;
     }
-    if (!gFeaturePropertyXml->isValid())
-        printLine(stderr, featureFileProblem());
 
     progressPrinter printer;
     batchAnnotateEngine engine;
@@ -357,6 +368,11 @@ int runAnnotate(const QString &strFolder)
     if (result.iCopyFailed > 0) {
         printLine(stderr, QStringLiteral("vocdesk-batch: %1 picture(s) could not be copied and were not journaled")
                               .arg(result.iCopyFailed));
+    }
+    if (result.iUnknownTagBoxes > 0) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: %1 box(es) filed with a tag that the feature category file "
+                                         "lacks, kept as it was read (see the log)")
+                              .arg(result.iUnknownTagBoxes));
     }
     if (result.iBadAnnotation > 0) {
         printLine(stderr, QStringLiteral("vocdesk-batch: %1 picture(s) have an annotation file that cannot be read and "

@@ -194,16 +194,29 @@ private slots:
         QVERIFY(QFileInfo::exists(path(QStringLiteral("t/process/labels/a.xml"))));
     }
 
-    void annotationCheckUsesTheBaseName()
+    // A picture's annotation file is its name without ".jpg" plus ".xml", cut at the last
+    // dot only: the check, the processing and the removal of old output agree on it.
+    void annotationFileIsTheNameWithoutJpg()
     {
-        // For a.b.jpg the check looks for a.xml, the processing for a.b.xml.
-        picture(QStringLiteral("t/a.b.jpg"), 100, 100, ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
-        PostProcessResult result = run(QStringLiteral("t"));
-        QVERIFY(result.bFileCheck);
-        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/process/labels/a.b.xml"))));
-        m_sandbox->writeFile(QStringLiteral("t/a.xml"), "<annotation/>");
-        result = run(QStringLiteral("t"));
-        QVERIFY(!result.bFileCheck);
+        const QByteArray car = ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50);
+        const QByteArray bus = ConfigFixture::objectText(QStringLiteral("bus"), 60, 10, 99, 50);
+        picture(QStringLiteral("t/cam.2026.03.01.jpg"), 200, 100, car + bus);
+        QVERIFY(!run(QStringLiteral("t")).bFileCheck);
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/crop/bus/cam.2026.03.01_2.jpg"))));
+        // The operator deletes the bus: its crop goes with the next run.
+        m_sandbox->writeFile(QStringLiteral("t/cam.2026.03.01.xml"),
+                             ConfigFixture::annotationText(QStringLiteral("cam.2026.03.01.jpg"), 200, 100, car));
+        QVERIFY(!run(QStringLiteral("t")).bFileCheck);
+        QCOMPARE(treeOf(path(QStringLiteral("t"))),
+                 QStringList({"cam.2026.03.01.jpg", "cam.2026.03.01.xml", "crop/car/cam.2026.03.01_1.jpg",
+                              "process/labels/cam.2026.03.01.xml", "process/pictures/cam.2026.03.01.jpg"}));
+
+        // a.b.jpg has no a.b.xml: missing, whatever a.xml holds.
+        picture(QStringLiteral("u/a.b.jpg"));
+        m_sandbox->writeFile(QStringLiteral("u/a.xml"), ConfigFixture::annotationText(QStringLiteral("a.jpg"), 200, 100, car));
+        QVERIFY(run(QStringLiteral("u")).bFileCheck);
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("u/process"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("u/crop"))));
     }
 
     void badInputIsLoggedAndSkipped()
