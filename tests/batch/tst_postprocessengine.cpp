@@ -126,6 +126,39 @@ private slots:
         QVERIFY(labels.contains("<xmin>1</xmin>"));
     }
 
+    // Labels and crops hold categories only: a box whose tag no category has is left out and
+    // counted, the crops after it keep their numbers, the operator's file stays as it is.
+    // The same with one worker and with several.
+    void unknownTagsAreLeftOutAndCounted_data()
+    {
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("one worker") << 1;
+        QTest::newRow("three workers") << 3;
+    }
+    void unknownTagsAreLeftOutAndCounted()
+    {
+        QFETCH(int, jobs);
+        const QByteArray boxes = objects({ConfigFixture::objectText(QStringLiteral("nosuch"), 5, 5, 40, 40),
+                                          ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50),
+                                          ConfigFixture::objectText(QStringLiteral("plane"), 60, 10, 90, 50)});
+        picture(QStringLiteral("t/a.jpg"), 100, 100, boxes);
+        picture(QStringLiteral("t/b.jpg"), 100, 100, boxes);
+        const QByteArray own = m_sandbox->readFile(QStringLiteral("t/a.xml"));
+        LogCapture log;
+        postProcessEngine engine;
+        engine.setJobs(jobs);
+        const PostProcessResult result = engine.run(path(QStringLiteral("t")));
+        QCOMPARE(result.iUnknownTagBoxes, 4);
+        QVERIFY(!result.bFileCheck);
+        QVERIFY(log.contains(QStringLiteral("processSignal 2 box(es) left out, their tag is in no category: ")
+                             + path(QStringLiteral("t/a.xml"))));
+        QCOMPARE(treeOf(path(QStringLiteral("t/crop"))), QStringList({"car/a_2.jpg", "car/b_2.jpg"}));
+        const QByteArray labels = m_sandbox->readFile(QStringLiteral("t/process/labels/a.xml"));
+        QCOMPARE(labels.count("<object>"), 1);
+        QVERIFY(labels.contains("<name>car</name>"));
+        QCOMPARE(m_sandbox->readFile(QStringLiteral("t/a.xml")), own);
+    }
+
     void allFilteredPicture()
     {
         setUp(1);
