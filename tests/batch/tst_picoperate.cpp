@@ -499,6 +499,40 @@ private slots:
         QVERIFY(m_sandbox->readFile(QStringLiteral("data/systemConfig/systemConfig.xml")).contains("value=\"7\""));
     }
 
+    // The desktop filing of a truck + person file whose truck the feature category file
+    // lacks, as the main window files: the file read into the document, its boxes as the
+    // canvas hands them back, the copy, then the annotation file. Both boxes are filed with
+    // their tags, and unchanged boxes count as correct.
+    void desktopFilingKeepsUnknownTags()
+    {
+        QVERIFY(m_sandbox->writeFile(QStringLiteral("data/featureConfig/featureCategory.xml"),
+                                     "<feature><c name=\"行人\" tag=\"person\"/><c name=\"汽车\" tag=\"car\"/></feature>"));
+        resetStoresForTest();
+        makeCurrent(QStringLiteral("in"), QStringLiteral("t.jpg"),
+                    ConfigFixture::objectText(QStringLiteral("truck"), 2, 3, 40, 30)
+                        + ConfigFixture::objectText(QStringLiteral("person"), 10, 12, 20, 40));
+        gInitData->setPictureSize(64, 48);
+        gInitData->setViewSize(64, 48);
+        QVERIFY(gSignPictureXml->loadSignXml(m_sandbox->filePath(QStringLiteral("in/t.xml")), initSignPictureXml::RawSlot));
+        gSignPictureXml->copyRawToDest();
+        QList<ObjectInfo> shown;
+        for (const ObjectInfo *pInfo : qAsConst(gSignPictureXml->destInfo.objects))
+            shown << *pInfo;
+        QCOMPARE(shown.first().name, QStringLiteral("truck"));
+
+        gSignPictureXml->clearDestObject();
+        m_operate->createObjectList(shown, 64, 48);
+        m_operate->saveLabelledPicture();
+        QCOMPARE(gInitData->strResultPath, results(QStringLiteral("正确")));
+        gSignPictureXml->createSignXml(0);
+        QVERIFY(gSignPictureXml->lastSaveOk());
+        const QByteArray xml = m_sandbox->readFile(gSignPictureXml->signXmlPath(0));
+        QCOMPARE(xml.count("<object>"), 2);
+        QVERIFY(xml.contains("<name>truck</name>"));
+        QVERIFY(xml.contains("<xmin>2</xmin>\n            <ymin>3</ymin>\n            <xmax>40</xmax>\n            <ymax>30</ymax>"));
+        QVERIFY(xml.contains("<name>person</name>"));
+    }
+
     // A truck + person file whose truck the feature category file lacks: the rewritten file
     // beside the moved picture keeps both boxes before the operator's own file is deleted.
     void fileAwayKeepsUnknownTags_data() { fileAwayKinds(); }
