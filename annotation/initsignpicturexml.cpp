@@ -5,7 +5,6 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNode>
-#include <QFile>
 #include <QTextCodec>
 #include <QTextStream>
 
@@ -39,19 +38,20 @@ QString folderPart(const QString &strPath)
     return iSlash < 0 ? QString() : strSlashed.left(iSlash);
 }
 
-QString withoutExtension(const QString &strName)
+// A tag that no category has stays the box's name, and is written back as it was read.
+QString nameOrTag(const QString &strTag)
 {
-    return strName.left(qMax(0, strName.size() - 4));
+    return gFeaturePropertyXml ? gFeaturePropertyXml->nameOrTag(strTag) : strTag;
 }
 
-QString nameByTag(const QString &strTag)
+QString tagOrName(const QString &strName)
 {
-    return gFeaturePropertyXml ? gFeaturePropertyXml->nameByTag(strTag) : QString();
+    return gFeaturePropertyXml ? gFeaturePropertyXml->tagOrName(strName) : strName;
 }
 
-QString tagByName(const QString &strName)
+bool isKnownName(const QString &strName)
 {
-    return gFeaturePropertyXml ? gFeaturePropertyXml->tagByName(strName) : QString();
+    return gFeaturePropertyXml && gFeaturePropertyXml->isKnownName(strName);
 }
 
 // An element holding one text; an empty text still gives a start and an end tag.
@@ -76,24 +76,10 @@ bool initSignPictureXml::loadSignXml(const QString &strFile, int iSlot)
         qDebug() << "initSignPictureXml::loadSignXml no such slot" << iSlot;
         return false;
     }
-    QFile file(strFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug().noquote() << QStringLiteral("initSignPictureXml::loadSignXml cannot open file ") + strFile;
-        return false;
-    }
+    // A file that cannot be parsed, or nests deeper than any annotation file, is unreadable.
     QDomDocument doc;
-    QString strError;
-    int iLine = 0;
-    int iColumn = 0;
-    if (!doc.setContent(&file, &strError, &iLine, &iColumn)) {
-        qDebug() << "initSignPictureXml::loadSignXml cannot setContent file";
-        qDebug() << "initSignPictureXml::loadSignXml" << strFile << strError << "line" << iLine << "column"
-                 << iColumn;
-        file.close();
+    if (readXmlFile(strFile, doc, QStringLiteral("initSignPictureXml::loadSignXml")) != XmlReadResult::Ok)
         return false;
-    }
-    file.close();
-    dropNonXmlCharacters(doc);
 
     const QDomElement root = doc.documentElement();
     if (root.tagName() != QLatin1String("annotation"))
@@ -174,7 +160,7 @@ void initSignPictureXml::setDestObjectData()
 void initSignPictureXml::setDestObjectData(const SceneGeometry &geometry)
 {
     for (ObjectInfo *pInfo : qAsConst(destInfo.objects)) {
-        pInfo->name = nameByTag(pInfo->name);
+        pInfo->name = nameOrTag(pInfo->name);
         pInfo->pixelXmin = pInfo->xmin;
         pInfo->pixelXmax = pInfo->xmax;
         pInfo->pixelYmin = pInfo->ymin;
@@ -200,7 +186,7 @@ void initSignPictureXml::copyRawToDest(const SceneGeometry &geometry)
     destInfo.depth = rawInfo.depth;
     for (const ObjectInfo *pRaw : qAsConst(rawInfo.objects)) {
         ObjectInfo *pInfo = new ObjectInfo;
-        pInfo->name = nameByTag(pRaw->name);
+        pInfo->name = nameOrTag(pRaw->name);
         pInfo->pose = pRaw->pose;
         pInfo->truncated = pRaw->truncated;
         pInfo->difficult = pRaw->difficult;
@@ -233,13 +219,23 @@ int initSignPictureXml::destObjectCount() const
     return destInfo.objects.size();
 }
 
+int initSignPictureXml::unknownCategoryCount() const
+{
+    int iCount = 0;
+    for (const ObjectInfo *pInfo : qAsConst(destInfo.objects)) {
+        if (!pInfo->name.isEmpty() && !isKnownName(pInfo->name))
+            ++iCount;
+    }
+    return iCount;
+}
+
 QString initSignPictureXml::signXmlPath(int iMode) const
 {
     if (iMode == 1) {
         return folderPart(destInfo.filePath) + QStringLiteral("/process/labels/")
-            + withoutExtension(fileNamePart(destInfo.filePath)) + QStringLiteral(".xml");
+            + commonFunc::annotationNameOf(fileNamePart(destInfo.filePath));
     }
-    return withoutExtension(destInfo.filePath) + QStringLiteral(".xml");
+    return commonFunc::annotationNameOf(destInfo.filePath);
 }
 
 bool initSignPictureXml::createSignXml(int iMode)
@@ -279,7 +275,11 @@ bool initSignPictureXml::createSignXml(int iMode, const SceneGeometry &geometry)
     for (const ObjectInfo *pInfo : qAsConst(destInfo.objects)) {
         if (pInfo->name.isEmpty())
             continue;
-        const QString strTag = tagByName(pInfo->name);
+        // Post-processing output holds categories only; the operator's own file (mode 0)
+        // keeps a box whose tag no category has, under that tag.
+        if (iMode == 1 && !isKnownName(pInfo->name))
+            continue;
+        const QString strTag = tagOrName(pInfo->name);
         QString strArea;
         if (rules.categoryDropped(strTag, &strArea))
             continue;

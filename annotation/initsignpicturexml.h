@@ -38,8 +38,8 @@ public:
 
     void clearDestObject();
     void clearRawObject();
-    // Turns the records just read into the annotation slot: display names, scene units,
-    // pixel texts kept.
+    // Turns the records just read into the annotation slot: display names (a tag that no
+    // category has stays as it is), scene units, pixel texts kept.
     void setDestObjectData();
     void setDestObjectData(const SceneGeometry &geometry);
     // The annotation slot becomes a converted copy of the raw slot.
@@ -49,6 +49,9 @@ public:
     // the four edges re-formatted with QString::number(value, 'g', 6).
     void addDestObject(const ObjectInfo &box);
     int destObjectCount() const;
+    // Boxes of the annotation slot named by a tag that the feature category file lacks (kept
+    // as the box's name). Mode 0 writes them with that tag; mode 1 leaves them out.
+    int unknownCategoryCount() const;
 
     // The file createSignXml(iMode) writes for the annotation slot's filePath.
     QString signXmlPath(int iMode) const;

@@ -13,6 +13,7 @@
 #include "annotation/initsignpicturexml.h"
 #include "annotation/replacefile.h"
 #include "batch/picoperate.h"
+#include "config/initfeaturepropertyxml.h"
 #include "config/initpicturelistxml.h"
 #include "config/initsystemconfigxml.h"
 #include "core/commonfunc.h"
@@ -81,6 +82,15 @@ void removeQuietly(const QString &strPath)
 BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
 {
     BatchAnnotateResult result;
+    // Every box would count as one of an unknown category, and the run is never repeated for
+    // a journaled picture: nothing is filed before the categories are there.
+    if (!gFeaturePropertyXml || !gFeaturePropertyXml->isValid()) {
+        qDebug().noquote() << QStringLiteral("signCreateAllThread the feature category file is missing or invalid, "
+                                             "nothing filed: ")
+                + (gFeaturePropertyXml ? gFeaturePropertyXml->filePath() : QString());
+        result.bFeatureFileInvalid = true;
+        return result;
+    }
     // The run's own annotation document: the GUI's stays untouched.
     initSignPictureXml doc;
     const QString strToday = appToday().toString(QStringLiteral("yyyy-MM-dd"));
@@ -147,7 +157,7 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
         filing.newName = m_pOperate->newPictureName();
         const QString strNewPath = joined(filing.newNamePath, filing.newName);
         const QString strPartial = initPictureListXml::partialCopyPath(strNewPath);
-        const QString strNewXml = strNewPath.left(strNewPath.size() - 3) + QStringLiteral("xml");
+        const QString strNewXml = commonFunc::annotationNameOf(strNewPath);
 
         if (!gPictureListXml->beginFiling(filing)) {
             result.bJournalFailed = true;
@@ -187,6 +197,7 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
             break;
         }
         ++result.iFiled;
+        result.iUnknownTagBoxes += doc.unknownCategoryCount();
         reportProgress();
     }
     if (!gSystemConfigXml->saveSystemConfig())
@@ -217,7 +228,7 @@ bool loadFolderInto(const QString &strPath, const QList<QStringList> &lists, Rec
         record.strPicPath = strPath;
         record.strPicName = strName;
         if (!xmls.isEmpty()) {
-            const QString strXml = strName.left(qMax(0, strName.size() - 4)) + QStringLiteral(".xml");
+            const QString strXml = commonFunc::annotationNameOf(strName);
             if (xmls.contains(strXml))
                 record.strXmlName = strXml;
         }

@@ -22,6 +22,8 @@ struct BatchAnnotateResult
     int iWriteFailed = 0;    // pictures whose annotation file could not be written (copy removed)
     int iBadName = 0;        // pictures whose folder or name the journal cannot hold (not filed)
     bool bJournalFailed = false; // the journal could not be written: the run stopped there
+    bool bFeatureFileInvalid = false; // no valid feature category file: the run did not start
+    int iUnknownTagBoxes = 0; // boxes filed with a tag the feature category file lacks (kept as read)
     bool bConfigFailed = false;  // the counter could not be saved
     // Whether everything the run did is on disk (nothing failed to be written).
     bool allWritten() const { return iCopyFailed == 0 && iWriteFailed == 0 && !bJournalFailed && !bConfigFailed; }
@@ -33,7 +35,8 @@ struct BatchAnnotateResult
 // the picture itself) and the pair is journaled. A picture that cannot be decoded, whose
 // annotation file cannot be parsed or whose folder or name the journal cannot hold is not
 // filed (and is tried again by the next run); a missing size in the annotation file is
-// taken from the picture (depth "3").
+// taken from the picture (depth "3"). A box keeps its tag even when the feature category
+// file lacks it (counted); without a valid feature category file the run does not start.
 // Filing order, so that a kill at any moment neither loses nor duplicates: "begin" in the
 // journal's log with the chosen name, copy to "<name>.part", annotation file, rename of
 // the copy into place, entry in the journal (forced to the disk). A failed step undoes the

@@ -35,11 +35,6 @@ bool hardLink(const QString &strSource, const QString &strTarget)
 #endif
 }
 
-QString withoutExtension(const QString &strName)
-{
-    return strName.left(qMax(0, strName.size() - 4));
-}
-
 // A YAML double-quoted scalar.
 QString yamlQuoted(const QString &strText)
 {
@@ -121,7 +116,7 @@ QList<exportEngine::Pair> exportEngine::findPairs(const QString &strRoot, Export
         QStringList labels = gCommonFunc->listFiles(strLabels, QStringLiteral("*.xml"));
         const QStringList pictures = gCommonFunc->listFiles(strPictures, QStringLiteral("*.jpg"));
         for (const QString &strPicture : pictures) {
-            const QString strLabelName = withoutExtension(strPicture) + QStringLiteral(".xml");
+            const QString strLabelName = commonFunc::annotationNameOf(strPicture);
             const QString strPicturePath = strPictures + QLatin1Char('/') + strPicture;
             if (!labels.removeOne(strLabelName)) {
                 ++result.iSkippedPictures;
@@ -141,7 +136,7 @@ QList<exportEngine::Pair> exportEngine::findPairs(const QString &strRoot, Export
 QString exportEngine::uniqueName(const QString &strName)
 {
     QString strCandidate = strName;
-    const QString strStem = withoutExtension(strName);
+    const QString strStem = commonFunc::pictureStem(strName);
     const QString strExtension = strName.mid(strStem.size());
     for (int i = 2; m_takenNames.contains(strCandidate.toLower()); ++i)
         strCandidate = strStem + QStringLiteral("_%1").arg(i) + strExtension;
@@ -254,7 +249,7 @@ bool exportEngine::exportPicture(const Pair &pair, const QString &strOut, Export
         QByteArray text;
         for (const QString &strLine : qAsConst(yoloLines))
             text += strLine.toUtf8() + '\n';
-        const QString strLabels = strOut + QStringLiteral("/labels/") + withoutExtension(strName) + QStringLiteral(".txt");
+        const QString strLabels = strOut + QStringLiteral("/labels/") + commonFunc::pictureStem(strName) + QStringLiteral(".txt");
         if (!writeFileAtomically(strLabels, text, QStringLiteral("exportEngine cannot write ") + strLabels)) {
             result.problems.append(QStringLiteral("cannot write ") + strLabels);
             QFile::remove(strTarget);

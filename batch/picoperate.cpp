@@ -19,6 +19,7 @@
 #include "config/initsystemconfigxml.h"
 #include "core/appclock.h"
 #include "core/appfolder.h"
+#include "core/commonfunc.h"
 #include "core/initdata.h"
 
 picOperate *gPicOperate = nullptr;
@@ -27,17 +28,6 @@ namespace {
 QString joined(const QString &strFolder, const QString &strName)
 {
     return strFolder + QLatin1Char('/') + strName;
-}
-
-// The name without its last four characters (the ".jpg" extension).
-QString base(const QString &strName)
-{
-    return strName.left(qMax(0, strName.size() - 4));
-}
-
-QString xmlNameOf(const QString &strPictureName)
-{
-    return base(strPictureName) + QStringLiteral(".xml");
 }
 
 bool sameFile(const QString &strFirst, const QString &strSecond)
@@ -51,9 +41,10 @@ bool sameFile(const QString &strFirst, const QString &strSecond)
     return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
 }
 
-QString tagByName(const QString &strName)
+// The tag a box is written with: a name that no category has is the tag it was read with.
+QString tagOrName(const QString &strName)
 {
-    return gFeaturePropertyXml ? gFeaturePropertyXml->tagByName(strName) : QString();
+    return gFeaturePropertyXml ? gFeaturePropertyXml->tagOrName(strName) : strName;
 }
 
 // Whether a crop may be cut from a picture decoded only within the crops' bounds. Qt's
@@ -209,7 +200,7 @@ void picOperate::fileAway(bool bRemove)
         // this one takes a free name beside it.
         const QString strName = freeNameIn(strTarget, strFile, joined(strFolder, strFile));
         if (moveFile(joined(strFolder, strFile), joined(strTarget, strName)) && !strXml.isEmpty())
-            moveFile(joined(strFolder, strXml), joined(strTarget, xmlNameOf(strName)));
+            moveFile(joined(strFolder, strXml), joined(strTarget, commonFunc::annotationNameOf(strName)));
         return;
     }
 
@@ -230,7 +221,7 @@ void picOperate::fileAway(bool bRemove)
             return;
         }
         const bool bAnnotation =
-            moveFile(joined(strResultFolder, xmlNameOf(strResultName)), joined(strTarget, xmlNameOf(strTargetName)));
+            moveFile(joined(strResultFolder, commonFunc::annotationNameOf(strResultName)), joined(strTarget, commonFunc::annotationNameOf(strTargetName)));
         if (gInitData->bErrorMarked) {
             QString strSourceFolder;
             QString strSourceName;
@@ -238,7 +229,7 @@ void picOperate::fileAway(bool bRemove)
             if (!strSourceFolder.isEmpty() && !strSourceName.isEmpty()) {
                 deleteIfPresent(joined(strSourceFolder, strSourceName));
                 if (bAnnotation)
-                    deleteIfPresent(joined(strSourceFolder, xmlNameOf(strSourceName)));
+                    deleteIfPresent(joined(strSourceFolder, commonFunc::annotationNameOf(strSourceName)));
             }
         } else {
             deleteIfPresent(joined(strFolder, strFile));
@@ -263,7 +254,7 @@ void picOperate::fileAway(bool bRemove)
     }
     // Not rewritable (unreadable file or picture): carried over unchanged, so nothing is lost.
     qDebug() << "picOperate: annotation file carried over unchanged" << strSourceXml;
-    moveFile(strSourceXml, joined(strTarget, xmlNameOf(strNewName)));
+    moveFile(strSourceXml, joined(strTarget, commonFunc::annotationNameOf(strNewName)));
 }
 
 bool picOperate::rewriteAnnotation(const QString &strSourceXml, const QString &strPicturePath,
@@ -298,6 +289,12 @@ bool picOperate::writeAnnotation(initSignPictureXml &doc, const QString &strPict
     const SceneGeometry geometry = SceneGeometry::pictureOnly(pictureSize.width(), pictureSize.height());
     doc.setDestObjectData(geometry);
     doc.destInfo.filePath = strPicturePath;
+    const int iUnknown = doc.unknownCategoryCount();
+    if (iUnknown > 0) {
+        qDebug().noquote() << QStringLiteral("picOperate: %1 box(es) keep a tag that the feature category file lacks: ")
+                                  .arg(iUnknown)
+                + commonFunc::annotationNameOf(strPicturePath);
+    }
     doc.createSignXml(0, geometry);
     return doc.lastSaveOk();
 }
@@ -415,7 +412,7 @@ qlonglong picOperate::highestCounter(const QString &strDay, const QString &strPr
 
 bool picOperate::isNameTaken(const QString &strDay, const QString &strName)
 {
-    const QString strXml = xmlNameOf(strName);
+    const QString strXml = commonFunc::annotationNameOf(strName);
     for (const QString &strKind : resultKinds()) {
         const QString strFolder = datedFolder(strKind, strDay) + QLatin1Char('/');
         if (QFileInfo::exists(strFolder + strName) || QFileInfo::exists(strFolder + strXml)
@@ -427,13 +424,13 @@ bool picOperate::isNameTaken(const QString &strDay, const QString &strName)
 
 QString picOperate::freeNameIn(const QString &strFolder, const QString &strName, const QString &strSource)
 {
-    const QString strStem = base(strName);
+    const QString strStem = commonFunc::pictureStem(strName);
     const QString strExtension = strName.mid(strStem.size());
     QString strCandidate = strName;
     for (int i = 1;; ++i) {
         const QString strPath = joined(strFolder, strCandidate);
         const bool bOwn = !strSource.isEmpty() && sameFile(strSource, strPath);
-        if (bOwn || (!QFileInfo::exists(strPath) && !QFileInfo::exists(joined(strFolder, xmlNameOf(strCandidate)))))
+        if (bOwn || (!QFileInfo::exists(strPath) && !QFileInfo::exists(joined(strFolder, commonFunc::annotationNameOf(strCandidate)))))
             return strCandidate;
         strCandidate = strStem + QStringLiteral("_%1").arg(i) + strExtension;
     }
@@ -480,7 +477,7 @@ bool picOperate::compareWithFile() const
     for (int i = 0; i < dest.size(); ++i) {
         const ObjectInfo *pNew = dest.at(i);
         const ObjectInfo *pOld = raw.at(i);
-        if (pOld->name != tagByName(pNew->name))
+        if (pOld->name != tagOrName(pNew->name))
             return false;
         if (differs(pOld->xmin, pNew->pixelXmin) || differs(pOld->ymin, pNew->pixelYmin)
             || differs(pOld->xmax, pNew->pixelXmax) || differs(pOld->ymax, pNew->pixelYmax)) {

@@ -6,6 +6,7 @@
 
 #include "annotation/processrules.h"
 #include "config/initfeaturepropertyxml.h"
+#include "core/commonfunc.h"
 
 picTruncate *gPicTruncate = nullptr;
 
@@ -46,7 +47,7 @@ QList<picTruncate::Cut> picTruncate::planCuts(const BoxSet &set, const QString &
     const SceneGeometry &geometry = set.geometry;
     const QRect pictureRect =
         set.picture.isNull() ? QRect(0, 0, geometry.iPicWidth, geometry.iPicHeight) : set.picture.rect();
-    const QString strBase = strPictureName.left(qMax(0, strPictureName.size() - 4));
+    const QString strBase = commonFunc::pictureStem(strPictureName);
     QList<Cut> cuts;
     for (int i = 0; i < set.boxes.size(); ++i) {
         const ObjectInfo &box = set.boxes.at(i);

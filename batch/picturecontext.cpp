@@ -1,9 +1,11 @@
 #include "batch/picturecontext.h"
 
+#include "core/commonfunc.h"
+
 PictureContext::PictureContext(const QString &strFolderIn, const QString &strFileIn)
     : strFolder(strFolderIn)
     , strFile(strFileIn)
-    , strXmlName(strFileIn.left(qMax(0, strFileIn.size() - 4)) + QStringLiteral(".xml"))
+    , strXmlName(commonFunc::annotationNameOf(strFileIn))
     , strResultPath(strFolderIn)
     , strResultName(strFileIn)
 {

@@ -17,7 +17,7 @@ struct PictureContext
 
     QString strFolder;
     QString strFile;
-    QString strXmlName;    // base(file) + ".xml"
+    QString strXmlName;    // commonFunc::annotationNameOf(file)
     QString strResultPath; // the folder that receives process/ and crop/
     QString strResultName; // the picture's name under process/pictures
     initSignPictureXml document;

@@ -48,14 +48,14 @@ int postProcessEngine::defaultJobs()
     return qMax(1, QThread::idealThreadCount());
 }
 
-bool postProcessEngine::processPicture(const QFileInfo &picture) const
+bool postProcessEngine::processPicture(const QFileInfo &picture, int *pUnknownTags) const
 {
     const char *const pMarker =
         "11111111111111111111111111111111111111111111111111111111111111111111111111111    ";
     const QString strFolder = picture.absolutePath();
     const QString strFile = picture.fileName();
     qDebug() << pMarker << strFolder << "    " << strFile;
-    return processSignal(strFolder, strFile);
+    return processSignal(strFolder, strFile, pUnknownTags);
 }
 
 PostProcessResult postProcessEngine::run(const QString &strRoot)
@@ -76,7 +76,7 @@ PostProcessResult postProcessEngine::run(const QString &strRoot)
     const int iTotal = pictures.size();
     if (m_iJobs <= 1 || iTotal <= 1) {
         for (int i = 0; i < iTotal; ++i) {
-            if (!processPicture(pictures.at(i)))
+            if (!processPicture(pictures.at(i), &result.iUnknownTagBoxes))
                 ++result.iUnreadable;
             if (m_progress)
                 m_progress(i + 1, iTotal, pictures.at(i).absoluteFilePath());
@@ -89,8 +89,7 @@ PostProcessResult postProcessEngine::run(const QString &strRoot)
     QHash<QString, int> taskOfName;
     for (int i = 0; i < iTotal; ++i) {
         const QString &strFile = pictures.at(i).fileName();
-        const QString strKey =
-            pictures.at(i).absolutePath() + QLatin1Char('/') + strFile.left(qMax(0, strFile.size() - 4));
+        const QString strKey = pictures.at(i).absolutePath() + QLatin1Char('/') + commonFunc::pictureStem(strFile);
         const auto found = taskOfName.constFind(strKey);
         if (found == taskOfName.constEnd()) {
             taskOfName.insert(strKey, tasks.size());
@@ -108,11 +107,14 @@ PostProcessResult postProcessEngine::run(const QString &strRoot)
     std::condition_variable finished;
     QVector<int> doneQueue;
     int iUnreadable = 0;
-    auto work = [this, &tasks, &nextTask, &pictures, &mutex, &finished, &doneQueue, &iUnreadable]() {
+    int iUnknownTags = 0;
+    auto work = [this, &tasks, &nextTask, &pictures, &mutex, &finished, &doneQueue, &iUnreadable, &iUnknownTags]() {
         for (int iTask = nextTask++; iTask < tasks.size(); iTask = nextTask++) {
             for (int iIndex : tasks.at(iTask)) {
-                const bool bDecoded = processPicture(pictures.at(iIndex));
+                int iPictureUnknown = 0;
+                const bool bDecoded = processPicture(pictures.at(iIndex), &iPictureUnknown);
                 std::lock_guard<std::mutex> lock(mutex);
+                iUnknownTags += iPictureUnknown;
                 if (!bDecoded)
                     ++iUnreadable;
                 doneQueue.append(iIndex);
@@ -143,6 +145,7 @@ PostProcessResult postProcessEngine::run(const QString &strRoot)
     for (std::thread &worker : workers)
         worker.join();
     result.iUnreadable = iUnreadable;
+    result.iUnknownTagBoxes = iUnknownTags;
     return result;
 }
 
@@ -151,7 +154,8 @@ bool postProcessEngine::annotationFileCheck(const QFileInfoList &pictures, QMap<
     folders.clear();
     bool bMissing = false;
     for (const QFileInfo &picture : pictures) {
-        const QString strXml = picture.absolutePath() + QLatin1Char('/') + picture.baseName() + QStringLiteral(".xml");
+        const QString strXml =
+            picture.absolutePath() + QLatin1Char('/') + commonFunc::annotationNameOf(picture.fileName());
         if (QFileInfo::exists(strXml))
             folders.insert(picture.absolutePath(), picture.fileName());
         else
@@ -182,7 +186,7 @@ bool postProcessEngine::mergeCheck()
     return true;
 }
 
-bool postProcessEngine::processSignal(const QString &strFolder, const QString &strFile) const
+bool postProcessEngine::processSignal(const QString &strFolder, const QString &strFile, int *pUnknownTags) const
 {
     qDebug() << "processSignal enter";
     PictureContext context(strFolder, strFile);
@@ -217,11 +221,25 @@ bool postProcessEngine::processSignal(const QString &strFolder, const QString &s
     qDebug() << "processSignal setDestObjectData";
     document.setDestObjectData(set.geometry);
     qDebug() << "processSignal createDestRectByXml2";
+    // A box whose tag no category has stays in the list without a name: left out of labels
+    // and crops, the crops of the boxes after it keep their numbers.
+    int iUnknown = 0;
     for (const ObjectInfo *pInfo : qAsConst(document.destInfo.objects)) {
         ObjectInfo box = *pInfo;
         box.pixelCoordsValid = true;
+        if (!box.name.isEmpty() && !(gFeaturePropertyXml && gFeaturePropertyXml->isKnownName(box.name))) {
+            ++iUnknown;
+            box.name.clear();
+        }
         set.boxes.append(box);
     }
+    if (iUnknown > 0) {
+        qDebug().noquote() << QStringLiteral("processSignal %1 box(es) left out, their tag is in no category: ")
+                                  .arg(iUnknown)
+                + strXml;
+    }
+    if (pUnknownTags)
+        *pUnknownTags += iUnknown;
     qDebug() << "processSignal clearDestObject";
     document.clearDestObject();
     qDebug() << "processSignal createObjectList";

@@ -16,6 +16,7 @@ struct PostProcessResult
     bool bFeatureCheck = false; // the category merge file names a category the feature file lacks
     int iPictures = 0;          // pictures found in the tree
     int iUnreadable = 0;        // annotated pictures that could not be decoded
+    int iUnknownTagBoxes = 0;   // boxes left out of labels and crops: their tag is no category's
 };
 
 // XML post-processing of a folder tree: for every picture with an annotation file, a
@@ -49,19 +50,21 @@ public:
     static int defaultJobs();
     PostProcessResult run(const QString &strRoot);
 
-    // True when a picture lacks its annotation file (folder + "/" + base name + ".xml");
+    // True when a picture lacks its annotation file (commonFunc::annotationNameOf beside it);
     // folders receives every folder that holds an annotated picture.
     static bool annotationFileCheck(const QFileInfoList &pictures, QMap<QString, QString> &folders);
     // True when every member of every merge group names a feature category.
     static bool mergeCheck();
     // One picture: nothing when folder/<name without .jpg>.xml does not exist. Returns
-    // false when the picture had an annotation file but could not be decoded. Safe to call
-    // for different pictures on several threads at once.
-    bool processSignal(const QString &strFolder, const QString &strFile) const;
+    // false when the picture had an annotation file but could not be decoded. Boxes whose
+    // tag no category has are left out of the output (the annotation file stays as it is);
+    // pUnknownTags, when given, receives their number. Safe to call for different pictures
+    // on several threads at once.
+    bool processSignal(const QString &strFolder, const QString &strFile, int *pUnknownTags = nullptr) const;
 
 private:
     // Logs the picture's marker line, then processSignal; false when it could not be decoded.
-    bool processPicture(const QFileInfo &picture) const;
+    bool processPicture(const QFileInfo &picture, int *pUnknownTags) const;
 
     int m_iJobs = 1;
     picOperate *m_pOperate = nullptr;

@@ -51,7 +51,8 @@ const char *const kUsage =
     "                    <folder>/process/labels, copies the picture into <folder>/process/pictures\n"
     "                    and cuts every kept box into <folder>/crop/<category>/. Earlier process\n"
     "                    and crop trees are removed first; folders named crop, process, 贴图 and\n"
-    "                    移除 are not searched.\n"
+    "                    移除 are not searched. Boxes whose tag is in no category are left out\n"
+    "                    (counted on stderr); the annotation files stay as they are.\n"
     "                    Exit 0: done, every picture had its annotation file and every merge\n"
     "                    member names a category; 1: done, but one of those checks failed (the\n"
     "                    last stdout lines say which); 2: usage error, ROOT missing, or an invalid\n"
@@ -68,7 +69,9 @@ const char *const kUsage =
     "                    parsed or whose folder or name holds a control character (they are\n"
     "                    tried again by the next run). Exit 0 when done; 1 when something could\n"
     "                    not be written (a copy, an annotation file, the journal or the\n"
-    "                    counter; see stderr); 2 for a usage error or a folder without jpg files.\n"
+    "                    counter; see stderr); 2 for a usage error, a folder without jpg files or\n"
+    "                    an invalid feature category file (nothing is filed). A box whose tag is\n"
+    "                    in no category is filed with that tag (counted on stderr).\n"
     "  export --format coco|yolo ROOT OUT\n"
     "                    Writes the post-processed pictures of the tree ROOT (every\n"
     "                    <folder>/process/labels with <folder>/process/pictures, as postprocess\n"
@@ -237,6 +240,11 @@ int runPostProcess(const QString &strRoot, int iJobs, const QString &strPrefix)
         printLine(stderr, QStringLiteral("vocdesk-batch: %1%2 annotated picture(s) could not be decoded (see the log)")
                               .arg(strPrefix).arg(result.iUnreadable));
     }
+    if (result.iUnknownTagBoxes > 0) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: %1%2 box(es) left out of labels and crops: their tag is in no "
+                                         "category of the feature category file (see the log)")
+                              .arg(strPrefix).arg(result.iUnknownTagBoxes));
+    }
 
     if (!result.bFileCheck && !result.bFeatureCheck) {
         printLine(stdout, strPrefix + QStringLiteral("xml后处理成功！"));
@@ -336,13 +344,19 @@ int runExport(const ExportRequest &request)
 
 int runAnnotate(const QString &strFolder)
 {
+    // Filing takes every box as it is and is never repeated for a journaled picture: it
+    // does not start without the categories.
+    if (!gFeaturePropertyXml->isValid()) {
+        printLine(stderr, featureFileProblem());
+        printLine(stderr, QStringLiteral("vocdesk-batch: annotate needs a valid feature category file, nothing was "
+                                         "filed: ") + gFeaturePropertyXml->filePath());
+        return ExitUsage;
+    }
     QList<PictureInfo> records;
     if (!batchAnnotateEngine::loadFolder(strFolder, records)) {
         printLine(stderr, batchAnnotateEngine::noPictureNotice());
         return ExitUsage;
     }
-    if (!gFeaturePropertyXml->isValid())
-        printLine(stderr, featureFileProblem());
 
     progressPrinter printer;
     batchAnnotateEngine engine;
@@ -358,6 +372,11 @@ int runAnnotate(const QString &strFolder)
     if (result.iCopyFailed > 0) {
         printLine(stderr, QStringLiteral("vocdesk-batch: %1 picture(s) could not be copied and were not journaled")
                               .arg(result.iCopyFailed));
+    }
+    if (result.iUnknownTagBoxes > 0) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: %1 box(es) filed with a tag that the feature category file "
+                                         "lacks, kept as it was read (see the log)")
+                              .arg(result.iUnknownTagBoxes));
     }
     if (result.iBadAnnotation > 0) {
         printLine(stderr, QStringLiteral("vocdesk-batch: %1 picture(s) have an annotation file that cannot be read and "

@@ -21,6 +21,7 @@
 #include "annotation/replacefile.h"
 #include "core/appclock.h"
 #include "core/appfolder.h"
+#include "core/commonfunc.h"
 #include "core/initdata.h"
 #include "core/logwriter.h"
 #include "core/operatorreports.h"
@@ -122,6 +123,11 @@ void initPictureListXml::loadXml()
             bInText = false;
         switch (token) {
         case QXmlStreamReader::StartElement:
+            // No journal nests more than two levels; a deeper file is as bad as a malformed one.
+            if (iDepth >= kMaxXmlDepth) {
+                reader.raiseError(QStringLiteral("elements nested deeper than %1 levels, not read").arg(kMaxXmlDepth));
+                break;
+            }
             if (iDepth == 0)
                 strRoot = reader.qualifiedName().toString();
             if (bChild) {
@@ -515,8 +521,7 @@ void initPictureListXml::settleBegun(const PictureLogInfo &info)
     if (firstMatch(info.newNamePath, info.newName) || firstMatch(info.path, info.jpgName))
         return;
     const QString strCopy = info.newNamePath + QLatin1Char('/') + info.newName;
-    const QString strBase = info.newName.left(qMax(0, info.newName.size() - 4));
-    const QString strXml = info.newNamePath + QLatin1Char('/') + strBase + QStringLiteral(".xml");
+    const QString strXml = info.newNamePath + QLatin1Char('/') + commonFunc::annotationNameOf(info.newName);
     if (QFileInfo(strCopy).isFile() && isWellFormedFile(strXml)) {
         qDebug().noquote() << QStringLiteral("initPictureListXml completed the filing of ") + info.path
                 + QLatin1Char('/') + info.jpgName + QStringLiteral(" as ") + strCopy;
@@ -531,7 +536,7 @@ void initPictureListXml::settleBegun(const PictureLogInfo &info)
     // Temporary files of an atomic write cut short: "<name>.XXXXXX".
     const QDir folder(info.newNamePath);
     const QStringList leftovers = folder.entryList({partialCopyPath(info.newName) + QStringLiteral(".??????"),
-                                                    strBase + QStringLiteral(".xml.??????")},
+                                                    commonFunc::annotationNameOf(info.newName) + QStringLiteral(".??????")},
                                                    QDir::Files | QDir::Hidden);
     for (const QString &strName : leftovers)
         removeIfPresent(folder.filePath(strName));

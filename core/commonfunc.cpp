@@ -125,3 +125,13 @@ QString commonFunc::numberText(double dValue)
 {
     return QString::number(dValue, 'f', 20);
 }
+
+QString commonFunc::pictureStem(const QString &strPicture)
+{
+    return strPicture.left(qMax(0, strPicture.size() - 4));
+}
+
+QString commonFunc::annotationNameOf(const QString &strPicture)
+{
+    return pictureStem(strPicture) + QStringLiteral(".xml");
+}

@@ -37,6 +37,14 @@ public:
 
     // Fixed-point text with 20 decimals, the format of every scene-unit coordinate text.
     static QString numberText(double dValue);
+
+    // A picture's name (or path) without its last four characters, the ".jpg" in whatever
+    // letter case: "cam.2026.03.01.jpg" -> "cam.2026.03.01". Only the last dot counts.
+    static QString pictureStem(const QString &strPicture);
+    // The annotation file that belongs to a picture: pictureStem + ".xml", for a name or a
+    // whole path. The one rule that pairs pictures with annotation files everywhere
+    // (picture list, filing, post-processing, its clean-up and export).
+    static QString annotationNameOf(const QString &strPicture);
 };
 
 // The utility object, created during static initialisation.

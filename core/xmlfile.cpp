@@ -9,9 +9,115 @@
 #include <QDomProcessingInstruction>
 #include <QFile>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 #include "core/appclock.h"
 #include "core/operatorreports.h"
+
+namespace {
+// Nesting counted on the bytes, for input the stream reader stopped reading early (it is
+// stricter than the document parser: an undeclared entity ends its scan, not the parser's).
+// Comments, CDATA sections, processing instructions, declarations and quoted attribute
+// values hold no elements; an element closed by "/>" adds no level. A declared entity could
+// add levels this count cannot see: input that declares one is refused here.
+bool markupDepthWithin(const QByteArray &data, int iMaxDepth)
+{
+    if (data.contains("<!ENTITY"))
+        return false;
+    const char *p = data.constData();
+    const char *const pEnd = p + data.size();
+    const auto skipPast = [&p, pEnd](const char *pClose) {
+        const int iFound = QByteArray::fromRawData(p, int(pEnd - p)).indexOf(pClose);
+        p = iFound < 0 ? pEnd : p + iFound + qstrlen(pClose);
+    };
+    int iDepth = 0;
+    while (p < pEnd) {
+        if (*p != '<') {
+            ++p;
+            continue;
+        }
+        const QByteArray rest = QByteArray::fromRawData(p, int(pEnd - p));
+        if (rest.startsWith("<!--")) {
+            skipPast("-->");
+        } else if (rest.startsWith("<![CDATA[")) {
+            skipPast("]]>");
+        } else if (rest.startsWith("<?")) {
+            skipPast("?>");
+        } else if (rest.startsWith("<!")) {
+            // A declaration, with an internal subset in brackets.
+            int iBrackets = 0;
+            char cQuote = 0;
+            for (++p; p < pEnd; ++p) {
+                if (cQuote) {
+                    if (*p == cQuote)
+                        cQuote = 0;
+                } else if (*p == '"' || *p == '\'') {
+                    cQuote = *p;
+                } else if (*p == '[') {
+                    ++iBrackets;
+                } else if (*p == ']') {
+                    --iBrackets;
+                } else if (*p == '>' && iBrackets <= 0) {
+                    ++p;
+                    break;
+                }
+            }
+        } else if (rest.startsWith("</")) {
+            --iDepth;
+            skipPast(">");
+        } else {
+            char cQuote = 0;
+            bool bEmpty = false;
+            for (++p; p < pEnd; ++p) {
+                if (cQuote) {
+                    if (*p == cQuote)
+                        cQuote = 0;
+                } else if (*p == '"' || *p == '\'') {
+                    cQuote = *p;
+                } else if (*p == '>') {
+                    bEmpty = p[-1] == '/';
+                    ++p;
+                    break;
+                }
+            }
+            if (!bEmpty && ++iDepth > iMaxDepth)
+                return false;
+        }
+    }
+    return true;
+}
+}
+
+bool xmlDepthWithin(const QByteArray &data, int iMaxDepth)
+{
+    QXmlStreamReader reader(data);
+    int iDepth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++iDepth > iMaxDepth)
+                return false;
+        } else if (token == QXmlStreamReader::EndElement) {
+            --iDepth;
+        }
+    }
+    return !reader.hasError() || markupDepthWithin(data, iMaxDepth);
+}
+
+bool setBoundedContent(QDomDocument &doc, const QByteArray &data, QString *pError, int *pLine, int *pColumn)
+{
+    if (!xmlDepthWithin(data)) {
+        doc = QDomDocument();
+        if (pError)
+            *pError = QStringLiteral("elements nested deeper than %1 levels, not read").arg(kMaxXmlDepth);
+        if (pLine)
+            *pLine = 0;
+        if (pColumn)
+            *pColumn = 0;
+        return false;
+    }
+    return doc.setContent(data, pError, pLine, pColumn);
+}
 
 XmlReadResult readXmlFile(const QString &strPath, QDomDocument &doc, const QString &strOwner)
 {
@@ -20,17 +126,17 @@ XmlReadResult readXmlFile(const QString &strPath, QDomDocument &doc, const QStri
         qDebug().noquote() << strOwner + QStringLiteral(" cannot open file ") + strPath;
         return XmlReadResult::CannotOpen;
     }
+    const QByteArray data = file.readAll();
+    file.close();
     QString strError;
     int iLine = 0;
     int iColumn = 0;
-    if (!doc.setContent(&file, &strError, &iLine, &iColumn)) {
+    if (!setBoundedContent(doc, data, &strError, &iLine, &iColumn)) {
         qDebug().noquote() << strOwner + QStringLiteral(" cannot setContent file");
         qDebug().noquote() << strPath + QStringLiteral(": ") + strError
                 + QStringLiteral(" (line %1, column %2)").arg(iLine).arg(iColumn);
-        file.close();
         return XmlReadResult::CannotParse;
     }
-    file.close();
     dropNonXmlCharacters(doc);
     return XmlReadResult::Ok;
 }

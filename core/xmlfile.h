@@ -10,9 +10,24 @@ class QDomElement;
 
 enum class XmlReadResult { Ok, CannotOpen, CannotParse };
 
-// Opens strPath and parses it into doc, dropping the characters XML cannot hold (see below).
-// On failure logs "<strOwner> cannot open file <path>" or "<strOwner> cannot setContent file"
-// (plus a line with the parser's complaint).
+// The deepest element nesting any reader of the program accepts. The document parser builds
+// and frees its tree by recursion, so a file nested tens of thousands of elements deep would
+// end the program with a stack overflow; the program's files nest a handful of levels.
+const int kMaxXmlDepth = 256;
+
+// Whether data nests no element deeper than iMaxDepth, entities expanded as the document
+// parser expands them. A stream scan: no tree is built.
+bool xmlDepthWithin(const QByteArray &data, int iMaxDepth = kMaxXmlDepth);
+
+// QDomDocument::setContent on data, for input that xmlDepthWithin accepts; deeper input is
+// refused before any tree is built (false, the reason in pError, line and column 0).
+bool setBoundedContent(QDomDocument &doc, const QByteArray &data, QString *pError = nullptr, int *pLine = nullptr,
+                       int *pColumn = nullptr);
+
+// Opens strPath and parses it into doc (setBoundedContent), dropping the characters XML
+// cannot hold (see below). On failure logs "<strOwner> cannot open file <path>" or
+// "<strOwner> cannot setContent file" (plus a line with the parser's complaint): a file
+// nested too deep counts as one that cannot be parsed.
 XmlReadResult readXmlFile(const QString &strPath, QDomDocument &doc, const QString &strOwner);
 
 // The value of the element's only attribute, whatever its name. Attribute order is not

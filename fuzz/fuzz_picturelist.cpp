@@ -1,7 +1,8 @@
 // The journal: loading never fails badly, every entry is found by its own source and copy,
 // and a save writes a journal that loads back as the same entries (load -> save -> load).
 // A journal of entries only is also read by Qt's stream reader here: the loader (whose fast
-// path takes its own layout without an XML reader) must give the same entries.
+// path takes its own layout without an XML reader) must give the same entries, unless the
+// input nests deeper than every reader accepts.
 #include <QStringList>
 #include <QXmlStreamReader>
 
@@ -20,6 +21,9 @@ QStringList referenceEntries(const QByteArray &data)
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
+            // The loader refuses deeper input, as every reader of the program does.
+            if (iDepth >= kMaxXmlDepth)
+                return QStringList();
             if (iDepth == 0 && reader.name() != QLatin1String("picturesData"))
                 return QStringList();
             if (iDepth == 1) {

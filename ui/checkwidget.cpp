@@ -308,7 +308,7 @@ void checkWidget::onConfirmClicked()
         const QString strFolder = sourceFolder(m_strCellFolder, strName);
         auto *pInfo = new PictureInfo;
         pInfo->strPicName = strName;
-        pInfo->strXmlName = strName.left(strName.size() - 4) + QStringLiteral(".xml");
+        pInfo->strXmlName = commonFunc::annotationNameOf(strName);
         pInfo->strPicPath = strFolder;
         pInfo->bJournaled = gPictureListXml->containsPicture(strFolder, strName);
         pInfo->bErrorMarked = true;

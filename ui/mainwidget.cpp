@@ -219,10 +219,11 @@ void mainWidget::onselectPic()
     if (!bReadOk) {
         commonWidgetFunc::showNotice(QStringLiteral("图片的xml文件无法读取，请检查！"));
     } else {
+        // A box whose tag no category has keeps that tag: shown and filed as it is, logged.
         for (const ObjectInfo *info : qAsConst(gSignPictureXml->destInfo.objects)) {
-            if (info->name.isEmpty()) {
+            if (!gFeaturePropertyXml || !gFeaturePropertyXml->isKnownName(info->name)) {
                 qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onselectPic a box of ") + strPicture
-                                            + QStringLiteral(" names no known category")));
+                                            + QStringLiteral(" names no known category: ") + info->name));
                 break;
             }
         }
@@ -445,6 +446,12 @@ void mainWidget::onCreateXmlAll()
         commonWidgetFunc::showMessage(QStringLiteral("请先选择标记图片"));
         return;
     }
+    // Filing is never repeated for a journaled picture: without the categories it does not start.
+    if (!gFeaturePropertyXml || !gFeaturePropertyXml->isValid()) {
+        qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onCreateXmlAll feature category file invalid, nothing filed")));
+        commonWidgetFunc::showMessage(QStringLiteral("特征属性配置文件有问题，请确认!"));
+        return;
+    }
     m_pWaitDialog = new xmlWaitDialog(this);
     m_pWaitDialog->setMessageText(QStringLiteral("标定生成处理中,请稍后......"));
 
@@ -517,6 +524,10 @@ void mainWidget::onCreateXmlAllFinish()
         m_pWaitDialog->finish();
     // A run that could not write everything (journal, counter, a copy) is not a success.
     const auto *pWorker = qobject_cast<const signCreateAllThread *>(sender());
+    if (pWorker && pWorker->result().bFeatureFileInvalid) {
+        commonWidgetFunc::showMessage(QStringLiteral("特征属性配置文件有问题，请确认!"));
+        return;
+    }
     if (pWorker && !pWorker->result().allWritten()) {
         commonWidgetFunc::showMessage(QStringLiteral("标定批处理失败，有文件或记录写入不成功，请查看日志！"));
         return;

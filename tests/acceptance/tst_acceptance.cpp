@@ -370,11 +370,12 @@ private slots:
         QCOMPARE(tree(strResults), QStringList({names[0] + ".jpg", names[0] + ".xml", names[1] + ".jpg", names[1] + ".xml",
                                                 names[2] + ".jpg", names[2] + ".xml"}));
         QCOMPARE(readAll(strResults + QLatin1Char('/') + names[0] + ".jpg"), readAll(strFolder + QStringLiteral("/a.jpg")));
-        // Mode 0: no filter and no merge; unknown tags and boxes under 3 pixels go; clamping.
+        // Mode 0: no filter and no merge; a tag no category has is kept; boxes under 3 pixels
+        // go; clamping.
         QCOMPARE(readAll(strResults + QLatin1Char('/') + names[0] + ".xml"),
                  expectedAnnotation(names[0] + ".jpg", 64, 48,
                                     {box(QStringLiteral("person"), 1, 1, 30, 30, QStringLiteral("Rear"), QStringLiteral("1")),
-                                     box(QStringLiteral("car"), 10, 10, 63, 47)}));
+                                     box(QStringLiteral("boat"), 5, 5, 40, 40), box(QStringLiteral("car"), 10, 10, 63, 47)}));
         // No size in the file: the picture's own, depth 3.
         QCOMPARE(readAll(strResults + QLatin1Char('/') + names[1] + ".xml"),
                  expectedAnnotation(names[1] + ".jpg", 30, 20, {box(QStringLiteral("bus"), 2, 3, 20, 15)}));

@@ -139,7 +139,7 @@ private slots:
             "        </bndbox>\n"
             "    </object>\n"
             "    <object>\n"
-            "        <name></name>\n"
+            "        <name>飞机</name>\n"
             "        <pose>Unspecified</pose>\n"
             "        <truncated>0</truncated>\n"
             "        <difficult>0</difficult>\n"
@@ -214,7 +214,10 @@ private slots:
         QTest::newRow("mode 1 ai 1: filtered pose dropped") << 1 << 1 << "汽车" << "Left" << z << "10,10,50,50" << "";
         QTest::newRow("mode 1 ai 1: other pose kept") << 1 << 1 << "汽车" << "Right" << z << "10,10,50,50" << "vehicle:10,10,50,50";
         QTest::newRow("mode 1 ai 1: filtered difficult dropped") << 1 << 1 << "汽车" << u << "1" << "10,10,50,50" << "";
-        QTest::newRow("mode 1 ai 1: unknown category, empty name") << 1 << 1 << "飞机" << u << z << "10,10,13,13" << ":10,10,13,13";
+        // A name no category has (a tag the feature category file lacks) is no category of
+        // the post-processing output.
+        QTest::newRow("mode 1 ai 1: unknown category left out") << 1 << 1 << "飞机" << u << z << "10,10,50,50" << "";
+        QTest::newRow("mode 1 ai 0: unknown category left out") << 0 << 1 << "飞机" << u << z << "10,10,50,50" << "";
         // Mode 0 ignores the post-processing setting.
         QTest::newRow("mode 0 ai 1: filtered category kept") << 1 << 0 << "行人" << u << z << "10,10,100,100" << "person:10,10,100,100";
         QTest::newRow("mode 0 ai 1: no merge, no area") << 1 << 0 << "汽车" << "Left" << z << "10,10,30,50" << "car:10,10,30,50";
@@ -223,7 +226,8 @@ private slots:
         QTest::newRow("mode 1 ai 2: no merge, no area") << 2 << 1 << "汽车" << "Left" << "1" << "10,10,30,50" << "car:10,10,30,50";
         // Names, clamping and odd coordinate texts.
         QTest::newRow("empty name left out") << 0 << 0 << "" << u << z << "10,10,50,50" << "";
-        QTest::newRow("unknown category, empty name") << 0 << 0 << "飞机" << u << z << "10,10,50,50" << ":10,10,50,50";
+        QTest::newRow("unknown category keeps its tag") << 0 << 0 << "飞机" << u << z << "10,10,50,50" << "飞机:10,10,50,50";
+        QTest::newRow("mode 0 ai 1: unknown category keeps its tag") << 1 << 0 << "nosuch" << u << z << "10,10,50,50" << "nosuch:10,10,50,50";
         QTest::newRow("clamp left and top to 1") << 0 << 0 << "汽车" << u << z << "0,-7,50,60" << "car:1,1,50,60";
         QTest::newRow("clamp right and bottom") << 0 << 0 << "汽车" << u << z << "10,10,640,900" << "car:10,10,639,479";
         QTest::newRow("fraction reads as integer part") << 0 << 0 << "汽车" << u << z << "10.9,20.2,30.99,40.5" << "car:10,20,30,40";
@@ -378,6 +382,13 @@ private slots:
         QTest::newRow("not xml") << QByteArray("\xff\xd8\xff\xe0 jpeg bytes", 16) << false
                                  << "initSignPictureXml::loadSignXml cannot setContent file";
         QTest::newRow("wrong root") << QByteArray("<feature><object><name>car</name></object></feature>") << true << "";
+        // Deeper than any annotation file nests: refused before a tree is built (a file of
+        // 60,000 levels ended the program with a stack overflow).
+        QTest::newRow("nested 257 deep") << ConfigFixture::nestedText("annotation", 257) << false
+                                         << "elements nested deeper than 256 levels, not read";
+        QTest::newRow("nested 60,000 deep") << ConfigFixture::nestedText("annotation", 60000) << false
+                                            << "initSignPictureXml::loadSignXml cannot setContent file";
+        QTest::newRow("nested 256 deep, read") << ConfigFixture::nestedText("deep", 256) << true << "";
     }
 
     void loadFailures()
@@ -401,6 +412,41 @@ private slots:
         QCOMPARE(doc().destInfo.width, QStringLiteral("77"));
     }
 
+    // A box whose tag the feature category file lacks keeps the tag as its name through both
+    // ways of reading, and the operator's file (mode 0) is written with it; the
+    // post-processing output (mode 1) leaves it out.
+    void unknownTagsSurviveTheRewrite_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::newRow("annotation slot, setDestObjectData") << int(initSignPictureXml::DestSlot);
+        QTest::newRow("raw slot, copyRawToDest") << int(initSignPictureXml::RawSlot);
+    }
+    void unknownTagsSurviveTheRewrite()
+    {
+        QFETCH(int, slot);
+        const QByteArray boxes = ConfigFixture::objectText(QStringLiteral("nosuch"), 5, 6, 50, 60)
+            + ConfigFixture::objectText(QStringLiteral("car"), 10, 20, 110, 220);
+        m_sandbox->writeFile(QStringLiteral("in/u.xml"), ConfigFixture::annotationText(QStringLiteral("u.jpg"), 640, 480, boxes));
+        QVERIFY(doc().loadSignXml(m_sandbox->filePath(QStringLiteral("in/u.xml")), slot));
+        const SceneGeometry geometry = SceneGeometry::pictureOnly(640, 480);
+        if (slot == initSignPictureXml::RawSlot)
+            doc().copyRawToDest(geometry);
+        else
+            doc().setDestObjectData(geometry);
+        QCOMPARE(doc().destInfo.objects.at(0)->name, QStringLiteral("nosuch"));
+        QCOMPARE(doc().destInfo.objects.at(1)->name, QStringLiteral("汽车"));
+        QCOMPARE(doc().unknownCategoryCount(), 1);
+
+        QVERIFY(QDir().mkpath(m_sandbox->filePath(QStringLiteral("out/process/labels"))));
+        doc().destInfo.filePath = m_sandbox->filePath(QStringLiteral("out/u.jpg"));
+        QVERIFY(doc().createSignXml(0, geometry));
+        QCOMPARE(writtenObjects(m_sandbox->readFile(QStringLiteral("out/u.xml"))),
+                 QStringList({"nosuch:5,6,50,60", "car:10,20,110,220"}));
+        QVERIFY(doc().createSignXml(1, geometry));
+        QCOMPARE(writtenObjects(m_sandbox->readFile(QStringLiteral("out/process/labels/u.xml"))),
+                 QStringList({"car:10,20,110,220"}));
+    }
+
     void setDestObjectDataConvertsForDisplay()
     {
         gInitData->setPictureSize(1600, 1200);
@@ -422,7 +468,7 @@ private slots:
                  QStringList({"21", "30", "100", "301"}));
         QVERIFY(pCar->pixelCoordsValid);
         const ObjectInfo *pOther = doc().destInfo.objects.at(1);
-        QCOMPARE(pOther->name, QString());
+        QCOMPARE(pOther->name, QStringLiteral("nosuch")); // a tag no category has stays the name
         QCOMPARE(pOther->xmin, QStringLiteral("10.50000000000000000000")); // integer part of 21.9
         QCOMPARE(pOther->ymin, QStringLiteral("0.00000000000000000000"));
         QCOMPARE(pOther->pixelXmin, QStringLiteral("21.9"));

@@ -1,6 +1,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QStringList>
@@ -156,12 +157,14 @@ private slots:
         QCOMPARE(m_sandbox->readFile(correct() + QLatin1Char('/') + newName(7)), m_sandbox->readFile(QStringLiteral("中文 f/a.jpg")));
         const QByteArray xml = m_sandbox->readFile(correct() + QLatin1Char('/') + newName(7).replace(".jpg", ".xml"));
         QCOMPARE(childText(xml, QStringLiteral("filename")), newName(7));
-        // Mode 0: the 2-pixel and unknown boxes are lost, no filter applies (the pose
-        // filter and AIUseParm 1 are for post-processing only), the left edge is clamped.
-        QCOMPARE(xml.count("<object>"), 2);
+        // Mode 0: the 2-pixel box is lost, a tag no category has is kept, no filter applies
+        // (the pose filter and AIUseParm 1 are for post-processing only), the left edge is clamped.
+        QCOMPARE(xml.count("<object>"), 3);
         QVERIFY(xml.contains("<name>car</name>"));
+        QVERIFY(xml.contains("<name>nosuch</name>"));
         QVERIFY(xml.contains("<name>bus</name>"));
         QVERIFY(xml.contains("<xmin>1</xmin>"));
+        QCOMPARE(result.iUnknownTagBoxes, 2);
 
         const QList<PictureLogInfo *> &journal = gPictureListXml->pictureList();
         QCOMPARE(journal.size(), 2);
@@ -182,6 +185,61 @@ private slots:
         QCOMPARE(third.iFiled, 0);
         QCOMPARE(third.iJournaled, 3);
         QCOMPARE(gPictureListXml->pictureList().size(), 3);
+    }
+
+    // A truck + person file whose truck the feature category file lacks is filed with both
+    // boxes, and the kept unknown tag is counted and logged.
+    void unknownTagsAreFiledAsRead()
+    {
+        m_sandbox->writeFile(QStringLiteral("data/featureConfig/featureCategory.xml"),
+                             "<feature><c name=\"行人\" tag=\"person\"/><c name=\"汽车\" tag=\"car\"/></feature>");
+        resetStoresForTest();
+        m_sandbox->writeJpeg(QStringLiteral("f/t.jpg"), 80, 60);
+        m_sandbox->writeFile(QStringLiteral("f/t.xml"), ConfigFixture::annotationText(
+            QStringLiteral("t.jpg"), 80, 60, ConfigFixture::objectText(QStringLiteral("truck"), 2, 3, 40, 30)
+                + ConfigFixture::objectText(QStringLiteral("person"), 10, 12, 20, 40)));
+        LogCapture log;
+        const BatchAnnotateResult result = run(QStringLiteral("f"));
+        QCOMPARE(result.iFiled, 1);
+        QCOMPARE(result.iUnknownTagBoxes, 1);
+        const QByteArray xml = m_sandbox->readFile(correct() + QLatin1Char('/') + newName(1).replace(".jpg", ".xml"));
+        QCOMPARE(xml.count("<object>"), 2);
+        QVERIFY(xml.contains("<name>truck</name>\n        <pose>Unspecified</pose>"));
+        QVERIFY(xml.contains("<xmin>2</xmin>\n            <ymin>3</ymin>\n            <xmax>40</xmax>\n            <ymax>30</ymax>"));
+        QVERIFY(xml.contains("<name>person</name>"));
+        QVERIFY(log.containsPart(QStringLiteral("1 box(es) keep a tag that the feature category file lacks")));
+    }
+
+    // Without a valid feature category file nothing is filed or journaled: every box would
+    // count as unknown, and a journaled picture is never tried again.
+    void refusedWithoutAValidFeatureFile_data()
+    {
+        QTest::addColumn<QByteArray>("features"); // null: no file
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("malformed") << QByteArray("<feature><c name=\"a\"");
+        QTest::newRow("no category") << QByteArray("<feature/>");
+    }
+    void refusedWithoutAValidFeatureFile()
+    {
+        QFETCH(QByteArray, features);
+        const QString strFeatures = QStringLiteral("data/featureConfig/featureCategory.xml");
+        if (features.isNull())
+            QVERIFY(QFile::remove(path(strFeatures)));
+        else
+            QVERIFY(m_sandbox->writeFile(strFeatures, features));
+        resetStoresForTest();
+        m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 20, 20);
+        m_sandbox->writeFile(QStringLiteral("f/a.xml"), ConfigFixture::annotationText(
+            QStringLiteral("a.jpg"), 20, 20, ConfigFixture::objectText(QStringLiteral("car"), 1, 1, 15, 15)));
+        LogCapture log;
+        const BatchAnnotateResult result = run(QStringLiteral("f"));
+        QVERIFY(result.bFeatureFileInvalid);
+        QCOMPARE(result.iFiled, 0);
+        QVERIFY(log.containsPart(QStringLiteral("the feature category file is missing or invalid, nothing filed")));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("results"))));
+        QVERIFY(gPictureListXml->pictureList().isEmpty());
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("data/log/pictureConfig.log")))
+                || m_sandbox->readFile(QStringLiteral("data/log/pictureConfig.log")).isEmpty());
     }
 
     void sizeComesFromThePictureNeverFromThePreviousOne()

@@ -228,7 +228,10 @@ private slots:
         QTest::newRow("one box less") << 5 << "car:10,20,30,40;bus:1,2,3,4" << "汽车:10,20,30,40" << false;
         QTest::newRow("other category") << 5 << "car:10,20,30,40" << "公交车:10,20,30,40" << false;
         QTest::newRow("other order") << 5 << "car:10,20,30,40;bus:1,2,3,4" << "公交车:1,2,3,4;汽车:10,20,30,40" << false;
-        QTest::newRow("unknown tag against unknown name") << 5 << ":10,20,30,40" << "飞机:10,20,30,40" << true;
+        // A tag no category has is the box's name: it agrees with itself only.
+        QTest::newRow("unknown tag against its own name") << 5 << "飞机:10,20,30,40" << "飞机:10,20,30,40" << true;
+        QTest::newRow("unknown tag against another") << 5 << "飞机:10,20,30,40" << "船:10,20,30,40" << false;
+        QTest::newRow("no tag against an unknown name") << 5 << ":10,20,30,40" << "飞机:10,20,30,40" << false;
         QTest::newRow("fraction in file") << 5 << "car:10.9,20,30,40" << "汽车:15,20,30,40" << true;
     }
 
@@ -489,11 +492,76 @@ private slots:
         QCOMPARE(elementText(xml, QStringLiteral("filename")), strBase + ".jpg");
         QVERIFY(xml.contains("<name>car</name>"));
         QVERIFY(xml.contains("<xmin>1</xmin>"));
-        QVERIFY(!xml.contains("nosuch"));
+        QVERIFY(xml.contains("<name>nosuch</name>"));
         QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("中文 in/n 1.jpg"))));
         QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("中文 in/n 1.xml"))));
         QCOMPARE(gSystemConfigXml->picNumParm, QStringLiteral("7"));
         QVERIFY(m_sandbox->readFile(QStringLiteral("data/systemConfig/systemConfig.xml")).contains("value=\"7\""));
+    }
+
+    // The desktop filing of a truck + person file whose truck the feature category file
+    // lacks, as the main window files: the file read into the document, its boxes as the
+    // canvas hands them back, the copy, then the annotation file. Both boxes are filed with
+    // their tags, and unchanged boxes count as correct.
+    void desktopFilingKeepsUnknownTags()
+    {
+        QVERIFY(m_sandbox->writeFile(QStringLiteral("data/featureConfig/featureCategory.xml"),
+                                     "<feature><c name=\"行人\" tag=\"person\"/><c name=\"汽车\" tag=\"car\"/></feature>"));
+        resetStoresForTest();
+        makeCurrent(QStringLiteral("in"), QStringLiteral("t.jpg"),
+                    ConfigFixture::objectText(QStringLiteral("truck"), 2, 3, 40, 30)
+                        + ConfigFixture::objectText(QStringLiteral("person"), 10, 12, 20, 40));
+        gInitData->setPictureSize(64, 48);
+        gInitData->setViewSize(64, 48);
+        QVERIFY(gSignPictureXml->loadSignXml(m_sandbox->filePath(QStringLiteral("in/t.xml")), initSignPictureXml::RawSlot));
+        gSignPictureXml->copyRawToDest();
+        QList<ObjectInfo> shown;
+        for (const ObjectInfo *pInfo : qAsConst(gSignPictureXml->destInfo.objects))
+            shown << *pInfo;
+        QCOMPARE(shown.first().name, QStringLiteral("truck"));
+
+        gSignPictureXml->clearDestObject();
+        m_operate->createObjectList(shown, 64, 48);
+        m_operate->saveLabelledPicture();
+        QCOMPARE(gInitData->strResultPath, results(QStringLiteral("正确")));
+        gSignPictureXml->createSignXml(0);
+        QVERIFY(gSignPictureXml->lastSaveOk());
+        const QByteArray xml = m_sandbox->readFile(gSignPictureXml->signXmlPath(0));
+        QCOMPARE(xml.count("<object>"), 2);
+        QVERIFY(xml.contains("<name>truck</name>"));
+        QVERIFY(xml.contains("<xmin>2</xmin>\n            <ymin>3</ymin>\n            <xmax>40</xmax>\n            <ymax>30</ymax>"));
+        QVERIFY(xml.contains("<name>person</name>"));
+    }
+
+    // A truck + person file whose truck the feature category file lacks: the rewritten file
+    // beside the moved picture keeps both boxes before the operator's own file is deleted.
+    void fileAwayKeepsUnknownTags_data() { fileAwayKinds(); }
+    void fileAwayKeepsUnknownTags()
+    {
+        QFETCH(bool, remove);
+        QVERIFY(m_sandbox->writeFile(QStringLiteral("data/featureConfig/featureCategory.xml"),
+                                     "<feature><c name=\"行人\" tag=\"person\"/><c name=\"汽车\" tag=\"car\"/></feature>"));
+        resetStoresForTest();
+        makeCurrent(QStringLiteral("in"), QStringLiteral("t.jpg"),
+                    ConfigFixture::objectText(QStringLiteral("truck"), 2, 3, 40, 30)
+                        + ConfigFixture::objectText(QStringLiteral("person"), 10, 12, 20, 40));
+        LogCapture log;
+        remove ? m_operate->removeOperate() : m_operate->chartletOperate();
+        const QString strXml = results(remove ? QStringLiteral("移除") : QStringLiteral("贴图")) + QLatin1Char('/') + kDay
+            + QLatin1Char('_') + m_operate->machineId() + QStringLiteral("_00001.xml");
+        QDomDocument doc;
+        QVERIFY(doc.setContent(m_sandbox->readFile(strXml)));
+        QStringList boxes;
+        for (QDomElement object = doc.documentElement().firstChildElement(QStringLiteral("object")); !object.isNull();
+             object = object.nextSiblingElement(QStringLiteral("object"))) {
+            const QDomElement box = object.firstChildElement(QStringLiteral("bndbox"));
+            boxes << object.firstChildElement(QStringLiteral("name")).text() + QLatin1Char(':')
+                    + box.firstChildElement(QStringLiteral("xmin")).text() + QLatin1Char(',')
+                    + box.firstChildElement(QStringLiteral("ymax")).text();
+        }
+        QCOMPARE(boxes, QStringList({"truck:2,30", "person:10,40"}));
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("in/t.xml"))));
+        QVERIFY(log.containsPart(QStringLiteral("1 box(es) keep a tag that the feature category file lacks")));
     }
 
     void fileAwayNewWithUnreadableAnnotationCarriesItOver()

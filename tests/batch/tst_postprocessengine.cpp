@@ -126,6 +126,39 @@ private slots:
         QVERIFY(labels.contains("<xmin>1</xmin>"));
     }
 
+    // Labels and crops hold categories only: a box whose tag no category has is left out and
+    // counted, the crops after it keep their numbers, the operator's file stays as it is.
+    // The same with one worker and with several.
+    void unknownTagsAreLeftOutAndCounted_data()
+    {
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("one worker") << 1;
+        QTest::newRow("three workers") << 3;
+    }
+    void unknownTagsAreLeftOutAndCounted()
+    {
+        QFETCH(int, jobs);
+        const QByteArray boxes = objects({ConfigFixture::objectText(QStringLiteral("nosuch"), 5, 5, 40, 40),
+                                          ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50),
+                                          ConfigFixture::objectText(QStringLiteral("plane"), 60, 10, 90, 50)});
+        picture(QStringLiteral("t/a.jpg"), 100, 100, boxes);
+        picture(QStringLiteral("t/b.jpg"), 100, 100, boxes);
+        const QByteArray own = m_sandbox->readFile(QStringLiteral("t/a.xml"));
+        LogCapture log;
+        postProcessEngine engine;
+        engine.setJobs(jobs);
+        const PostProcessResult result = engine.run(path(QStringLiteral("t")));
+        QCOMPARE(result.iUnknownTagBoxes, 4);
+        QVERIFY(!result.bFileCheck);
+        QVERIFY(log.contains(QStringLiteral("processSignal 2 box(es) left out, their tag is in no category: ")
+                             + path(QStringLiteral("t/a.xml"))));
+        QCOMPARE(treeOf(path(QStringLiteral("t/crop"))), QStringList({"car/a_2.jpg", "car/b_2.jpg"}));
+        const QByteArray labels = m_sandbox->readFile(QStringLiteral("t/process/labels/a.xml"));
+        QCOMPARE(labels.count("<object>"), 1);
+        QVERIFY(labels.contains("<name>car</name>"));
+        QCOMPARE(m_sandbox->readFile(QStringLiteral("t/a.xml")), own);
+    }
+
     void allFilteredPicture()
     {
         setUp(1);
@@ -194,16 +227,29 @@ private slots:
         QVERIFY(QFileInfo::exists(path(QStringLiteral("t/process/labels/a.xml"))));
     }
 
-    void annotationCheckUsesTheBaseName()
+    // A picture's annotation file is its name without ".jpg" plus ".xml", cut at the last
+    // dot only: the check, the processing and the removal of old output agree on it.
+    void annotationFileIsTheNameWithoutJpg()
     {
-        // For a.b.jpg the check looks for a.xml, the processing for a.b.xml.
-        picture(QStringLiteral("t/a.b.jpg"), 100, 100, ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
-        PostProcessResult result = run(QStringLiteral("t"));
-        QVERIFY(result.bFileCheck);
-        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/process/labels/a.b.xml"))));
-        m_sandbox->writeFile(QStringLiteral("t/a.xml"), "<annotation/>");
-        result = run(QStringLiteral("t"));
-        QVERIFY(!result.bFileCheck);
+        const QByteArray car = ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50);
+        const QByteArray bus = ConfigFixture::objectText(QStringLiteral("bus"), 60, 10, 99, 50);
+        picture(QStringLiteral("t/cam.2026.03.01.jpg"), 200, 100, car + bus);
+        QVERIFY(!run(QStringLiteral("t")).bFileCheck);
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/crop/bus/cam.2026.03.01_2.jpg"))));
+        // The operator deletes the bus: its crop goes with the next run.
+        m_sandbox->writeFile(QStringLiteral("t/cam.2026.03.01.xml"),
+                             ConfigFixture::annotationText(QStringLiteral("cam.2026.03.01.jpg"), 200, 100, car));
+        QVERIFY(!run(QStringLiteral("t")).bFileCheck);
+        QCOMPARE(treeOf(path(QStringLiteral("t"))),
+                 QStringList({"cam.2026.03.01.jpg", "cam.2026.03.01.xml", "crop/car/cam.2026.03.01_1.jpg",
+                              "process/labels/cam.2026.03.01.xml", "process/pictures/cam.2026.03.01.jpg"}));
+
+        // a.b.jpg has no a.b.xml: missing, whatever a.xml holds.
+        picture(QStringLiteral("u/a.b.jpg"));
+        m_sandbox->writeFile(QStringLiteral("u/a.xml"), ConfigFixture::annotationText(QStringLiteral("a.jpg"), 200, 100, car));
+        QVERIFY(run(QStringLiteral("u")).bFileCheck);
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("u/process"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("u/crop"))));
     }
 
     void badInputIsLoggedAndSkipped()

@@ -212,7 +212,8 @@ void tst_scenecompanions::annotationFileThroughDocumentToCanvas()
     QCOMPARE(car->pose, QStringLiteral("Left"));
     QVERIFY(car->pixelCoordsValid);
     QCOMPARE(car->pixelXmax, QStringLiteral("601"));
-    QCOMPARE(f.scene()->boxWidgets().at(1)->category(), QString());
+    // A tag no category has stays the box's category.
+    QCOMPARE(f.scene()->boxWidgets().at(1)->category(), QStringLiteral("unknown"));
     QCOMPARE(f.scene()->boxWidgets().at(1)->styleSheet(), QStringLiteral("border:2px solid #FF0000"));
 }
 

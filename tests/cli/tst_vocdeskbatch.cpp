@@ -354,6 +354,73 @@ private slots:
         QCOMPARE(results.entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 2);
     }
 
+    // annotate files every box as it is and never again for a journaled picture: without a
+    // valid feature category file it does not start, and says so.
+    void annotateRefusedWithoutAValidFeatureFile_data()
+    {
+        QTest::addColumn<QByteArray>("features"); // null: no file
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("malformed") << QByteArray("<feature><broken>");
+        QTest::newRow("nested 60,000 deep") << ConfigFixture::nestedText("feature", 60000);
+    }
+    void annotateRefusedWithoutAValidFeatureFile()
+    {
+        QFETCH(QByteArray, features);
+        const QString strFeatures = m_sandbox->filePath(QStringLiteral("app/data/featureConfig/featureCategory.xml"));
+        if (features.isNull())
+            QVERIFY(QFile::remove(strFeatures));
+        else
+            QVERIFY(m_sandbox->writeFile(strFeatures, features));
+        picture(QStringLiteral("f/a.jpg"), ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        const Outcome outcome = annotate(QStringLiteral("f"));
+        QCOMPARE(outcome.iExitCode, 2);
+        QVERIFY(outcome.strOut.isEmpty());
+        QVERIFY2(outcome.strErr.contains(QStringLiteral("特征属性配置文件有问题，请确认!")), qPrintable(outcome.strErr));
+        QVERIFY(outcome.strErr.contains(QStringLiteral("vocdesk-batch: annotate needs a valid feature category file, "
+                                                       "nothing was filed: ") + strFeatures));
+        QVERIFY(results().isEmpty());
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/data/log/pictureConfig.xml"))));
+        QVERIFY(m_sandbox->readFile(QStringLiteral("app/data/log/pictureConfig.log")).isEmpty());
+    }
+
+    // A truck + person file whose truck the feature category file lacks is filed with both
+    // boxes; the kept tag is counted on stderr. Post-processing leaves the truck out of its
+    // output and counts it too.
+    void unknownTagsAreKeptAndCounted()
+    {
+        m_sandbox->writeFile(QStringLiteral("app/data/featureConfig/featureCategory.xml"),
+                             "<feature><c name=\"行人\" tag=\"person\"/><c name=\"汽车\" tag=\"car\"/></feature>");
+        m_sandbox->writeFile(QStringLiteral("app/data/featureConfig/categoryMerge.xml"), "<categoryConfig/>");
+        const QByteArray boxes = ConfigFixture::objectText(QStringLiteral("truck"), 2, 3, 40, 30)
+            + ConfigFixture::objectText(QStringLiteral("person"), 10, 12, 60, 80);
+        picture(QStringLiteral("f/t.jpg"), boxes);
+        const Outcome outcome = annotate(QStringLiteral("f"));
+        QCOMPARE(outcome.iExitCode, 0);
+        QVERIFY2(outcome.strErr.contains(QStringLiteral("vocdesk-batch: 1 box(es) filed with a tag that the feature "
+                                                        "category file lacks, kept as it was read (see the log)")),
+                 qPrintable(outcome.strErr));
+        QByteArray filed;
+        const QMap<QString, QByteArray> files = results();
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            if (it.key().endsWith(QStringLiteral(".xml")))
+                filed = it.value();
+        }
+        QDomDocument doc;
+        QVERIFY(doc.setContent(filed));
+        const QDomNodeList names = doc.documentElement().elementsByTagName(QStringLiteral("object"));
+        QCOMPARE(names.size(), 2);
+        QCOMPARE(names.at(0).firstChildElement(QStringLiteral("name")).text(), QStringLiteral("truck"));
+        QCOMPARE(names.at(1).firstChildElement(QStringLiteral("name")).text(), QStringLiteral("person"));
+
+        const Outcome post = runBatch(withApp({QStringLiteral("postprocess"), m_sandbox->filePath(QStringLiteral("f"))}));
+        QCOMPARE(post.iExitCode, 0);
+        QVERIFY2(post.strErr.contains(QStringLiteral("vocdesk-batch: 1 box(es) left out of labels and crops: their tag "
+                                                     "is in no category of the feature category file (see the log)")),
+                 qPrintable(post.strErr));
+        QVERIFY(m_sandbox->readFile(QStringLiteral("f/t.xml")).contains("<name>truck</name>"));
+        QVERIFY(!m_sandbox->readFile(QStringLiteral("f/process/labels/t.xml")).contains("truck"));
+    }
+
     // The counter comes back (a backup restored) or is never saved (its folder missing):
     // the next run's names are past today's results, nothing earlier is replaced.
     void repeatedCounterNeverReplacesResults_data()
@@ -404,6 +471,11 @@ private slots:
                                               << QByteArray("<systemConfig><AIUseParm value=\"1\"><batchBtnShow value=\"1\"/>");
         QTest::newRow("journal with a stray &") << "app/data/log/pictureConfig.xml"
                                                 << QByteArray("<picturesData><pictureInfo path=\"/a & b\" jpgName=\"x.jpg\"/></picturesData>");
+        // 60,000 levels (420 KB) ended every start with a stack overflow in the parser.
+        QTest::newRow("system configuration nested 60,000 deep") << "app/data/systemConfig/systemConfig.xml"
+                                                                 << ConfigFixture::nestedText("systemConfig", 60000);
+        QTest::newRow("journal nested 60,000 deep") << "app/data/log/pictureConfig.xml"
+                                                    << ConfigFixture::nestedText("picturesData", 60000);
     }
     void unreadableFilesAreKeptAside()
     {

@@ -3,6 +3,7 @@
 #include "config/initcategorymergexml.h"
 #include "config/initfeaturepropertyxml.h"
 #include "core/stores.h"
+#include "tests/support/configfixture.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testsandbox.h"
 
@@ -42,6 +43,8 @@ private slots:
         QTest::newRow("missing") << false << QByteArray() << "initCategoryMergeXml cannot open file %1";
         QTest::newRow("empty") << true << QByteArray() << "initCategoryMergeXml cannot setContent file";
         QTest::newRow("malformed") << true << QByteArray("<categoryConfig><group>") << "initCategoryMergeXml cannot setContent file";
+        QTest::newRow("nested 60,000 deep") << true << ConfigFixture::nestedText("categoryConfig", 60000)
+                                            << "initCategoryMergeXml cannot setContent file";
         QTest::newRow("wrong root") << true << QByteArray("<merge><group tag=\"vehicle\"><m name=\"汽车\"/></group></merge>")
                                     << "initCategoryMergeXml root element is not categoryConfig: %1";
     }

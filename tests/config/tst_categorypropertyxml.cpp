@@ -4,6 +4,7 @@
 
 #include "config/initcategorypropertyxml.h"
 #include "core/appfolder.h"
+#include "tests/support/configfixture.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testsandbox.h"
@@ -37,6 +38,8 @@ private slots:
         QTest::newRow("empty") << true << QByteArray() << 0 << "initCategoryPropertyXml cannot setContent file";
         QTest::newRow("malformed") << true << QByteArray("<system><property name=\"pose\"></system>") << 0
                                    << "initCategoryPropertyXml cannot setContent file";
+        QTest::newRow("nested 60,000 deep") << true << ConfigFixture::nestedText("system", 60000) << 0
+                                            << "initCategoryPropertyXml cannot setContent file";
         QTest::newRow("wrong root") << true << QByteArray("<feature><property name=\"pose\"/></feature>") << 0
                                     << "initCategoryPropertyXml root element is not system: %1";
         QTest::newRow("good") << true << kSample << 5 << QString();

@@ -6,6 +6,7 @@
 
 #include "config/initfeaturepropertyxml.h"
 #include "core/appfolder.h"
+#include "tests/support/configfixture.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testsandbox.h"
 
@@ -36,6 +37,8 @@ private slots:
         QTest::newRow("empty") << true << QByteArray() << false << 0 << "initFeaturePropertyXml cannot setContent file";
         QTest::newRow("malformed") << true << QByteArray("<feature><c name=\"a\"></feature>") << false << 0
                                    << "initFeaturePropertyXml cannot setContent file";
+        QTest::newRow("nested 60,000 deep") << true << ConfigFixture::nestedText("feature", 60000) << false << 0
+                                            << "initFeaturePropertyXml cannot setContent file";
         QTest::newRow("wrong root") << true << QByteArray("<features>" + two + "</features>") << false << 0
                                     << "initFeaturePropertyXml root element is not feature: %1";
         QTest::newRow("no records") << true << featureFile("") << false << 0

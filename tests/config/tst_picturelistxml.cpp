@@ -9,6 +9,7 @@
 #include "core/appclock.h"
 #include "core/appfolder.h"
 #include "core/initdata.h"
+#include "tests/support/configfixture.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testsandbox.h"
@@ -80,6 +81,9 @@ private slots:
         QTest::newRow("empty") << true << QByteArray() << "initPictureListXml cannot setContent file";
         QTest::newRow("malformed") << true << QByteArray("<picturesData><pictureInfo path=\"a\"></picturesData>")
                                    << "initPictureListXml cannot setContent file";
+        // Deeper than any journal nests: as bad as a malformed file.
+        QTest::newRow("nested 257 deep") << true << ConfigFixture::nestedText("picturesData", 257)
+                                         << "initPictureListXml cannot setContent file";
         QTest::newRow("wrong root") << true << QByteArray("<pictures>" + entry("/a", "1.jpg", "n.jpg", "/r") + "</pictures>")
                                     << "initPictureListXml root element is not picturesData: %1";
     }

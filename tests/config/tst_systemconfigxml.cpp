@@ -40,6 +40,8 @@ private slots:
         QTest::newRow("empty") << true << QByteArray() << kDefaults << "initSystemConfigXml cannot setContent file";
         QTest::newRow("malformed") << true << QByteArray("<systemConfig><AIUseParm value=\"1\">") << kDefaults
                                    << "initSystemConfigXml cannot setContent file";
+        QTest::newRow("nested 60,000 deep") << true << ConfigFixture::nestedText("systemConfig", 60000) << kDefaults
+                                            << "initSystemConfigXml cannot setContent file";
         QTest::newRow("wrong root") << true << QByteArray("<config><AIUseParm value=\"1\"/></config>") << kDefaults
                                     << "initSystemConfigXml root element is not systemConfig: %1";
         QTest::newRow("all set") << true

@@ -257,6 +257,25 @@ private slots:
         QCOMPARE(commonFunc::numberText(value).toDouble(), value);
     }
 
+    void annotationNameOf_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("annotation");
+        QTest::newRow("plain") << "p.jpg" << "p.xml";
+        QTest::newRow("dots in the name") << "cam.2026.03.01.jpg" << "cam.2026.03.01.xml";
+        QTest::newRow("two parts") << "a.b.jpg" << "a.b.xml";
+        QTest::newRow("upper-case extension") << "A.B.JPG" << "A.B.xml";
+        QTest::newRow("a whole path") << "/d.1/x y/n.v2.jpg" << "/d.1/x y/n.v2.xml";
+        QTest::newRow("Chinese") << "图片.一.jpg" << "图片.一.xml";
+    }
+    void annotationNameOf()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, annotation);
+        QCOMPARE(commonFunc::annotationNameOf(picture), annotation);
+        QCOMPARE(commonFunc::pictureStem(picture) + QStringLiteral(".xml"), annotation);
+    }
+
     void listFiles()
     {
         TestSandbox sandbox;

@@ -63,6 +63,13 @@ QByteArray ConfigFixture::annotationText(const QString &strFileName, int iWidth,
         + objects + QByteArray("</annotation>\n");
 }
 
+QByteArray ConfigFixture::nestedText(const QByteArray &strRoot, int iDepth)
+{
+    const int iInner = qMax(0, iDepth - 1);
+    return "<" + strRoot + ">" + QByteArray("<n>").repeated(iInner) + QByteArray("</n>").repeated(iInner) + "</"
+        + strRoot + ">\n";
+}
+
 QByteArray ConfigFixture::objectText(const QString &strTag, int iXmin, int iYmin, int iXmax, int iYmax,
                                      const QString &strPose, const QString &strDifficult)
 {

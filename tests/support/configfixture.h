@@ -29,6 +29,9 @@ public:
     // A VOC annotation file text with the given objects (each a ready "<object>...</object>").
     static QByteArray annotationText(const QString &strFileName, int iWidth, int iHeight,
                                      const QByteArray &objects);
+    // A document whose root element strRoot holds elements nested inside each other down to
+    // iDepth levels (the root counts as the first): "<r><n><n>...</n></n></r>".
+    static QByteArray nestedText(const QByteArray &strRoot, int iDepth);
     // One "<object>" element with a name and a box (file order xmin, ymin, xmax, ymax).
     static QByteArray objectText(const QString &strTag, int iXmin, int iYmin, int iXmax, int iYmax,
                                  const QString &strPose = QStringLiteral("Unspecified"),

@@ -172,7 +172,7 @@ private:
     std::unique_ptr<mainWidget> m_pWindow;
     std::unique_ptr<SeamRecorder> m_pSeam;
 
-    void makeWindow(const QByteArray &mergeXml = QByteArray())
+    void makeWindow(const QByteArray &mergeXml = QByteArray(), const QByteArray &featureXml = QByteArray())
     {
         m_pSandbox.reset(new TestSandbox(TestSandbox::ShippedData));
         QVERIFY(m_pSandbox->writeFile(
@@ -183,6 +183,8 @@ private:
             "    <paintBtnShow value=\"0\"/>\n    <removeBtnShow value=\"0\"/>\n</systemConfig>\n"));
         if (!mergeXml.isEmpty())
             QVERIFY(m_pSandbox->writeFile(QStringLiteral("data/featureConfig/categoryMerge.xml"), mergeXml));
+        if (!featureXml.isEmpty())
+            QVERIFY(m_pSandbox->writeFile(QStringLiteral("data/featureConfig/featureCategory.xml"), featureXml));
         resetStoresForTest();
         gSignPictureXml->clearDestObject();
         gSignPictureXml->clearRawObject();
@@ -541,6 +543,29 @@ private slots:
         QCOMPARE(messages(), QStringList({QStringLiteral("标定批处理成功！")}));
         QCOMPARE(filesIn(resultFolder(QStringLiteral("正确"))), filed);
         QCOMPARE(gPictureListXml->pictureList().size(), iJournal);
+    }
+
+    // Without a valid feature category file batch annotation does not start: a message, no
+    // worker, nothing filed or journaled.
+    void batchAnnotationRefusedWithoutCategories()
+    {
+        // The start asks to end the program; the test stays.
+        int iExitCode = -1;
+        modalSeam::instance().exitHook = [&iExitCode](int iCode) { iExitCode = iCode; };
+        makeWindow(QByteArray(), QByteArrayLiteral("<feature><broken"));
+        QTRY_COMPARE(iExitCode, 0);
+        const QString strFolder = m_pSandbox->filePath(QStringLiteral("batch"));
+        QVERIFY(m_pSandbox->writeJpeg(strFolder + QStringLiteral("/a.jpg"), kPicWidth, kPicHeight, Qt::darkCyan));
+        QVERIFY(m_pSandbox->writeFile(strFolder + QStringLiteral("/a.xml"),
+                                      vocXml(QStringLiteral("a.jpg"), {{"person", 10, 20, 110, 200}})));
+        browse(strFolder);
+        QCOMPARE(list()->records().size(), 1);
+        m_pSeam->messages.clear();
+        QTest::mouseClick(title()->createXmlAllButton(), Qt::LeftButton);
+        QCOMPARE(messages(), QStringList({QStringLiteral("特征属性配置文件有问题，请确认!")}));
+        QVERIFY(!m_pWindow->waitDialog());
+        QVERIFY(!QFileInfo::exists(m_pSandbox->filePath(QStringLiteral("results"))));
+        QVERIFY(!gPictureListXml->containsPicture(strFolder, QStringLiteral("a.jpg")));
     }
 
     // The journal cannot be written: nothing is filed and the operator is not told success.
