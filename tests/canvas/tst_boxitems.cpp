@@ -123,8 +123,10 @@ void tst_boxitems::colourComesFromCategory_data()
     QTest::addColumn<QString>("colour");
     QTest::newRow("shown") << QStringLiteral("汽车") << QStringLiteral("#0000FF");
     QTest::newRow("not offered, still coloured") << QStringLiteral("自行车") << QStringLiteral("#FFAA00");
-    QTest::newRow("unknown") << QStringLiteral("飞机") << QStringLiteral("#FF0000");
-    QTest::newRow("empty") << QString() << QStringLiteral("#FF0000");
+    // A name no category has (a tag carried through as it was read) is drawn in the neutral colour.
+    QTest::newRow("unknown") << QStringLiteral("飞机") << QStringLiteral("#808080");
+    QTest::newRow("unknown tag") << QStringLiteral("truck") << QStringLiteral("#808080");
+    QTest::newRow("empty") << QString() << QStringLiteral("#808080");
 }
 
 void tst_boxitems::colourComesFromCategory()

@@ -213,7 +213,7 @@ void tst_scenecompanions::annotationFileThroughDocumentToCanvas()
     QVERIFY(car->pixelCoordsValid);
     QCOMPARE(car->pixelXmax, QStringLiteral("601"));
     QCOMPARE(f.scene()->boxWidgets().at(1)->category(), QString());
-    QCOMPARE(f.scene()->boxWidgets().at(1)->styleSheet(), QStringLiteral("border:2px solid #FF0000"));
+    QCOMPARE(f.scene()->boxWidgets().at(1)->styleSheet(), QStringLiteral("border:2px solid #808080"));
 }
 
 void tst_scenecompanions::rawBoxesAreConvertedFromPixels()
@@ -240,8 +240,9 @@ void tst_scenecompanions::rawBoxesAreConvertedFromPixels()
     QCOMPARE(box->pose, QStringLiteral("Rear"));
     QCOMPARE(box->occluded, QStringLiteral("1"));
 
+    // A tag no category has stays the box's name (shown and filed as it was read).
     const rectWidget *odd = f.scene()->boxWidgets().at(1);
-    QCOMPARE(odd->category(), QString());
+    QCOMPARE(odd->category(), QStringLiteral("plane"));
     QCOMPARE(odd->left, 2000.0);
     QCOMPARE(odd->top, -5.0);
     QCOMPARE(odd->right, 0.0);

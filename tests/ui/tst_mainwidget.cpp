@@ -134,6 +134,7 @@ private:
     std::unique_ptr<mainWidget> m_window;
     QStringList m_notices;
     QStringList m_messages;
+    QStringList m_draftHints;
     QString m_chosenFolder;
     QString m_folder;
     int m_iExitCode = -1;
@@ -170,6 +171,8 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QTest::qWait(20);
     }
+
+    static QString draftHint() { return QStringLiteral("未标定的标记框已自动存为草稿，切换图片或退出都不会丢失"); }
 
     QString today() const { return appToday().toString(QStringLiteral("yyyyMMdd")); }
     QString resultFolder(const QString &kind) const
@@ -311,8 +314,13 @@ private slots:
         m_messages.clear();
         m_iExitCode = -1;
         modalSeam::instance().reset();
+        m_draftHints.clear();
         modalSeam::instance().messageHook = [this](modalSeam::MessageKind kind, const QString &text) {
-            (kind == modalSeam::MessageKind::Notice ? m_notices : m_messages).append(text);
+            // The once-a-run hint that unfiled boxes are kept is counted on its own.
+            if (kind == modalSeam::MessageKind::Notice && text == draftHint())
+                m_draftHints.append(text);
+            else
+                (kind == modalSeam::MessageKind::Notice ? m_notices : m_messages).append(text);
             return true;
         };
         modalSeam::instance().folderHook = [this](QWidget *, const QString &, const QString &) {
@@ -857,35 +865,58 @@ private slots:
         QCOMPARE(gInitData->strPicName, QStringLiteral("b.jpg"));
     }
 
-    // 1-9 choose the category of the next box; over a box they relabel it (one undo step).
+    // 1-9 choose the category of the next boxes only, and the radio button follows at once,
+    // even with the mouse on a box; Alt+1-9 relabel the box under the mouse: one undo step, and
+    // the box flashes.
     void categoryKeys()
     {
         makeWindow();
         browse();
         chooseRow(0);
+        QButtonGroup *radios = m_window->attributePanel()->featureGroup();
         pointAway();
         sendKey(Qt::Key_3, Qt::NoModifier);
-        QVERIFY(m_window->attributePanel()->featureGroup()->button(2)->isChecked());
+        QVERIFY(radios->button(2)->isChecked());
         QCOMPARE(gInitData->strFeature, QStringLiteral("公交车"));
         sendKey(Qt::Key_9, Qt::NoModifier);
         QCOMPARE(gInitData->strFeature, QStringLiteral("公交车"));
-        drag(QPoint(100, 90), QPoint(300, 260));
+
+        // Draw, 2, draw, the mouse still on the corner where the first drag ended.
+        const QPoint a1(100, 90), a2(300, 260);
+        drag(a1, a2);
+        pointAt(a2);
+        sendKey(Qt::Key_2, Qt::NoModifier);
+        QVERIFY(radios->button(1)->isChecked());
+        QCOMPARE(gInitData->strFeature, QStringLiteral("汽车"));
+        QCOMPARE(categories(), (QStringList{"公交车"}));
         drag(QPoint(400, 300), QPoint(480, 380));
-        QCOMPARE(categories(), (QStringList{"公交车", "公交车"}));
+        QCOMPARE(categories(), (QStringList{"公交车", "汽车"}));
         const int iUndo = gRedoUndoOperation->undoCount();
 
         pointAt(QPoint(440, 340));
-        sendKey(Qt::Key_5, Qt::NoModifier);
+        sendKey(Qt::Key_5, Qt::AltModifier);
         QCOMPARE(categories(), (QStringList{"公交车", "交通标志"}));
-        QCOMPARE(gInitData->strFeature, QStringLiteral("公交车"));
-        QCOMPARE(gRedoUndoOperation->undoCount(), iUndo + 1);
-        sendKey(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(categories(), (QStringList{"公交车", "公交车"}));
-        // Over the picture but outside every box, the key chooses the category again.
-        pointAt(QPoint(350, 50));
-        sendKey(Qt::Key_2, Qt::NoModifier);
+        QVERIFY(scene()->boxWidgets().at(1)->isFlashing());
+        QVERIFY(!scene()->boxWidgets().at(0)->isFlashing());
+        // The category of the next boxes stays as chosen.
         QCOMPARE(gInitData->strFeature, QStringLiteral("汽车"));
-        QCOMPARE(categories(), (QStringList{"公交车", "公交车"}));
+        QVERIFY(radios->button(1)->isChecked());
+        QCOMPARE(gRedoUndoOperation->undoCount(), iUndo + 1);
+        QTRY_VERIFY(!scene()->boxWidgets().at(1)->isFlashing());
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(categories(), (QStringList{"公交车", "汽车"}));
+        // Away from every box Alt+digit changes nothing.
+        pointAt(QPoint(350, 50));
+        sendKey(Qt::Key_1, Qt::AltModifier);
+        QCOMPARE(categories(), (QStringList{"公交车", "汽车"}));
+        QCOMPARE(gInitData->strFeature, QStringLiteral("汽车"));
+        QCOMPARE(gRedoUndoOperation->undoCount(), iUndo);
+
+        // Filed as the operator meant: the first box keeps the category it was drawn with.
+        sendKey(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(boxesText(filedBoxes()),
+                 boxesText({expectedBox(QStringLiteral("bus"), a1, a2),
+                            expectedBox(QStringLiteral("car"), QPoint(400, 300), QPoint(480, 380))}));
     }
 
     // Delete takes the box the right-button menu would take: the innermost of nested boxes.
@@ -1051,7 +1082,7 @@ private slots:
         QTest::addColumn<int>("actions");
         // Per picture: row click, drag, category click, drag, "标定生成".
         QTest::newRow("mouse only") << "mouse" << 50;
-        // D once; per picture: drag, drag, category key over the second box, Ctrl+Enter.
+        // D once; per picture: drag, category key, drag, Ctrl+Enter.
         QTest::newRow("keys") << "keys" << 41;
         // D once, the first picture drawn; then per picture Ctrl+D, Ctrl+Enter.
         QTest::newRow("keys, similar shots") << "copy" << 23;
@@ -1086,11 +1117,12 @@ private slots:
                 continue;
             }
             if (road == QLatin1String("keys") || i == 0) {
-                // The key right after the drag, the mouse still on the new box: it relabels it.
+                // The category key between the drags, the mouse still on the first box: it
+                // chooses the second box's category and leaves the first as it is.
                 drag(a1, a2);
-                drag(b1, b2);
-                pointAt(b2);
+                pointAt(a2);
                 sendKey(Qt::Key_2, Qt::NoModifier);
+                drag(b1, b2);
                 iActions += 3;
             } else {
                 sendKey(Qt::Key_D, Qt::ControlModifier);
@@ -1136,7 +1168,8 @@ private slots:
 
         m_notices.clear();
         chooseRow(3);
-        QCOMPARE(categories(), QStringList{QString()});
+        // A tag no category has is shown as it is.
+        QCOMPARE(categories(), QStringList{QStringLiteral("nosuchtag")});
         QVERIFY(m_notices.isEmpty());
 
         chooseRow(4);
