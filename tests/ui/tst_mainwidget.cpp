@@ -1106,7 +1106,11 @@ private slots:
         makeWindow();
         browse();
         chooseRow(1);
+        // The list is told to draw the marks again when a draft comes and goes.
+        QSignalSpy marks(list()->table()->model(), &QAbstractItemModel::dataChanged);
         drag(QPoint(50, 50), QPoint(120, 140));
+        QCOMPARE(marks.count(), 1);
+        QVERIFY(marks.at(0).at(2).value<QVector<int>>().contains(fileMarkDelegate::draftRole));
         m_window->drafts()->flush();
         const QString draftFile = m_window->drafts()->filePath(m_folder, QStringLiteral("b.jpg"));
         QVERIFY(QFileInfo::exists(draftFile));
@@ -1115,6 +1119,7 @@ private slots:
         QVERIFY(!m_window->drafts()->contains(m_folder, QStringLiteral("b.jpg")));
         QVERIFY(!QFileInfo::exists(draftFile));
         QVERIFY(!rowHasDraftMark(1));
+        QCOMPARE(marks.count(), 2);
         sendKey(Qt::Key_Y, Qt::ControlModifier);
         QVERIFY(m_window->drafts()->contains(m_folder, QStringLiteral("b.jpg")));
         // Edits in the raw view are not the operator's annotation: they make no draft.
