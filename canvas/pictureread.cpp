@@ -84,6 +84,7 @@ void pictureRead::loadAnnotationBoxes(bool bFreshLoad)
     double dScaleX = 1.0;
     double dScaleY = 1.0;
     // Only a fresh load holds a file's pixels; a reload holds the canvas's own boxes.
+    m_lastScaledFrom = QSize();
     const bool bScale =
         bFreshLoad && beginScaledLoad(gSignPictureXml->destInfo.width, gSignPictureXml->destInfo.height, &dScaleX,
                                       &dScaleY);
