@@ -23,6 +23,7 @@ private slots:
     void colourComesFromCategory_data();
     void colourComesFromCategory();
     void lookIsFrameAndTranslucentInside();
+    void flashLightsTheBoxUpBriefly();
     void attributeChangeRebuildsLabel();
     void toObjectInfoFormatsEdges();
     void boxIdIsStampAndNumber();
@@ -174,6 +175,20 @@ void tst_boxitems::lookIsFrameAndTranslucentInside()
         for (int x = 104; x < 140; ++x)
             iBlueText += isBlueish(shot.pixelColor(x, y)) ? 1 : 0;
     QVERIFY2(iBlueText > 5, qPrintable(QString::number(iBlueText)));
+}
+
+// A flash changes what the box looks like, and the look comes back by itself.
+void tst_boxitems::flashLightsTheBoxUpBriefly()
+{
+    StoreFixture f;
+    rectWidget box(record(QStringLiteral("汽车"), 0, 0, 60, 40));
+    const QImage plain = box.grab().toImage();
+    QVERIFY(!box.isFlashing());
+    box.flash();
+    QVERIFY(box.isFlashing());
+    QVERIFY(box.grab().toImage() != plain);
+    QTRY_VERIFY(!box.isFlashing());
+    QCOMPARE(box.grab().toImage(), plain);
 }
 
 void tst_boxitems::attributeChangeRebuildsLabel()
