@@ -175,10 +175,13 @@ void mainWidget::closeEvent(QCloseEvent *event)
 {
     // No question on quitting: the unfiled boxes are in their drafts already.
     m_pDraftStore->flush();
-    if (m_pDraftKeeper->shownPictureHasDraft()) {
-        qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget quit with the unfiled boxes of ")
-                                    + gInitData->currentPicturePath() + QStringLiteral(" kept in their draft")));
-        commonWidgetFunc::showNotice(QStringLiteral("未标定的标记框已存为草稿，下次打开该图片时恢复"));
+    if (m_pDraftStore->count() > 0) {
+        qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget quit with the unfiled boxes of %1 picture(s) kept in "
+                                                   "their drafts under ")
+                                        .arg(m_pDraftStore->count())
+                                    + m_pDraftStore->folder()));
+        commonWidgetFunc::showNotice(
+            QStringLiteral("%1张图片未标定的标记框已存为草稿，下次打开图片时恢复").arg(m_pDraftStore->count()));
     }
     QWidget::closeEvent(event);
 }

@@ -1066,7 +1066,7 @@ private slots:
         QVERIFY(!m_window->isVisible());
         QVERIFY(m_messages.isEmpty());
         QCOMPARE(m_notices.value(m_notices.size() - 1),
-                 QStringLiteral("未标定的标记框已存为草稿，下次打开该图片时恢复"));
+                 QStringLiteral("1张图片未标定的标记框已存为草稿，下次打开图片时恢复"));
         m_window.reset();
         QVERIFY(edited != editedMore);
 
