@@ -1100,6 +1100,30 @@ private slots:
         QVERIFY(!m_window->drafts()->contains(m_folder, QStringLiteral("a.jpg")));
     }
 
+    // 贴图 and 移除 file the picture away: its draft goes with it.
+    void filingAwayEndsTheDraft_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("贴图") << false;
+        QTest::newRow("移除") << true;
+    }
+
+    void filingAwayEndsTheDraft()
+    {
+        QFETCH(bool, remove);
+        makeWindow();
+        browse();
+        chooseRow(0);
+        drag(QPoint(100, 90), QPoint(300, 260));
+        m_window->drafts()->flush();
+        const QString draftFile = m_window->drafts()->filePath(m_folder, QStringLiteral("a.jpg"));
+        QVERIFY(QFileInfo::exists(draftFile));
+        QTest::mouseClick(remove ? list()->removeButton() : list()->chartletButton(), Qt::LeftButton);
+        QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("/a.jpg")));
+        QVERIFY(!m_window->drafts()->contains(m_folder, QStringLiteral("a.jpg")));
+        QVERIFY(!QFileInfo::exists(draftFile));
+    }
+
     // Undoing every edit brings the picture back to what it was shown with: no draft is left.
     void undoneEditsLeaveNoDraft()
     {
