@@ -6,6 +6,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 
 #include <cmath>
 
@@ -357,13 +358,16 @@ void myScene::onSelectMenu(QAction *pAction)
     runCommand(pCmd->iType, pCmd->strArg);
 }
 
-bool myScene::runCommandAt(const QPointF &scenePoint, int iType, const QString &strArg)
+bool myScene::runCommandAt(const QPointF &scenePoint, int iType, const QString &strArg, rectWidget **ppChanged)
 {
     if (!m_bPictureShown || !gSceneUpdate || hitTest(scenePoint) == 0)
         return false;
     gSceneUpdate->pickTarget();
+    const QPointer<rectWidget> pTarget = gSceneUpdate->target();
     m_hitBoxes.clear();
     runCommand(iType, strArg);
+    if (ppChanged)
+        *ppChanged = pTarget && m_boxWidgets.contains(pTarget.data()) ? pTarget.data() : nullptr;
     return true;
 }
 

@@ -92,7 +92,9 @@ public:
     void openMenuAt(const QPointF &scenePoint, const QPoint &screenPos);
     // Runs one menu command (menuCmd type and argument) on the box the menu would take at a
     // scene point, as if chosen from its menu: one undo step. False when no box is there.
-    bool runCommandAt(const QPointF &scenePoint, int iType, const QString &strArg);
+    // ppChanged, when given, receives that box if it is still on the canvas afterwards.
+    bool runCommandAt(const QPointF &scenePoint, int iType, const QString &strArg,
+                      rectWidget **ppChanged = nullptr);
 
     // Shift + drag on a box moves or resizes it.
     boxEditGesture *editGesture() const { return m_pEditGesture; }

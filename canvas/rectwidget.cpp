@@ -2,9 +2,11 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPen>
 #include <QRandomGenerator>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "annotation/scenegeometry.h"
@@ -77,8 +79,11 @@ void rectWidget::setRect(double dLeft, double dTop, double dRight, double dBotto
 void rectWidget::setCategory(const QString &strName)
 {
     m_strCategory = strName;
-    const QString strColor = gFeaturePropertyXml ? gFeaturePropertyXml->colorByName(strName)
-                                                 : QStringLiteral("#FF0000");
+    QString strColor = QStringLiteral("#FF0000");
+    if (gFeaturePropertyXml) {
+        strColor = gFeaturePropertyXml->isKnownName(strName) ? gFeaturePropertyXml->colorByName(strName)
+                                                              : initFeaturePropertyXml::unknownTagColor();
+    }
     setStyleSheet(QStringLiteral("border:2px solid %1").arg(strColor));
     m_pLabel->setStyleSheet(QStringLiteral("border:none;color:%1;font:10pt;font-weight:500;").arg(strColor));
     m_pLabel->setText(labelText());
@@ -95,12 +100,34 @@ QString rectWidget::labelText() const
     return m_strCategory;
 }
 
+void rectWidget::flash()
+{
+    if (!m_pFlashTimer) {
+        m_pFlashTimer = new QTimer(this);
+        m_pFlashTimer->setSingleShot(true);
+        m_pFlashTimer->setInterval(kFlashMs);
+        connect(m_pFlashTimer, &QTimer::timeout, this, [this]() {
+            m_bFlashing = false;
+            update();
+        });
+    }
+    m_bFlashing = true;
+    m_pFlashTimer->start();
+    update();
+}
+
 void rectWidget::paintEvent(QPaintEvent *)
 {
     QStyleOption option;
     option.initFrom(this);
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    if (m_bFlashing) {
+        // A light wash and a thick white frame over the box's own look.
+        painter.fillRect(rect(), QColor(255, 255, 255, 110));
+        painter.setPen(QPen(Qt::white, 4));
+        painter.drawRect(rect().adjusted(2, 2, -2, -2));
+    }
 }
 
 ObjectInfo toObjectInfo(const rectWidget &box)

@@ -6,6 +6,7 @@
 #include "core/objectinfo.h"
 
 class QLabel;
+class QTimer;
 struct CurrentBoxInfo;
 
 // One box on the canvas: a small top-level widget embedded in the scene that carries every
@@ -25,8 +26,9 @@ public:
     void setRect(double dLeft, double dTop, double dRight, double dBottom);
     QString boxId() const { return m_strBoxId; }
 
-    // Stores the category and re-applies the colour (category colour of the feature store)
-    // and the label text.
+    // Stores the category and re-applies the colour (category colour of the feature store;
+    // the neutral colour for a name no category has, such as a tag carried through as it was
+    // read) and the label text.
     void setCategory(const QString &strName);
     QString category() const { return m_strCategory; }
 
@@ -34,6 +36,12 @@ public:
     // pose and the three flags on three lines, anything else the category alone.
     QString labelText() const;
     QLabel *label() const { return m_pLabel; }
+
+    // Lights the box up briefly (kFlashMs) so that a change made without a menu, such as a
+    // relabelling key, is seen where it happened.
+    void flash();
+    bool isFlashing() const { return m_bFlashing; }
+    static constexpr int kFlashMs = 400;
 
     // Widget sides are bounded: a rectangle from a damaged file may be astronomically large.
     static constexpr int kMaxSide = 1 << 20;
@@ -58,6 +66,8 @@ protected:
 
 private:
     QLabel *m_pLabel;
+    QTimer *m_pFlashTimer = nullptr;
+    bool m_bFlashing = false;
     QString m_strBoxId;
     QString m_strCategory;
 };

@@ -16,6 +16,12 @@ redoUndoOperation::redoUndoOperation(myScene *pScene, QObject *parent)
 
 void redoUndoOperation::push()
 {
+    record();
+    emit changed();
+}
+
+void redoUndoOperation::record()
+{
     Snapshot snapshot = m_pScene->boxRecords();
     if (m_undoList.size() >= depthLimit()) {
         qDebug("size() >= 30 ");
@@ -32,7 +38,7 @@ void redoUndoOperation::reset()
     m_heldUndoList.clear();
     m_redoList.clear();
     m_undoList.clear();
-    push();
+    record();
 }
 
 void redoUndoOperation::holdHistory()
@@ -71,6 +77,7 @@ void redoUndoOperation::undo()
         return;
     m_redoList.append(m_undoList.takeLast());
     rebuild(m_undoList.last());
+    emit changed();
 }
 
 void redoUndoOperation::redo()
@@ -79,6 +86,7 @@ void redoUndoOperation::redo()
         return;
     m_undoList.append(m_redoList.takeLast());
     rebuild(m_undoList.last());
+    emit changed();
 }
 
 void redoUndoOperation::rebuild(const Snapshot &snapshot)

@@ -40,7 +40,13 @@ public:
     const QList<Snapshot> &redoList() const { return m_redoList; }
     static constexpr int depthLimit() { return 30; }
 
+signals:
+    // The boxes on the canvas changed by an edit, an undo or a redo (not by a reset).
+    void changed();
+
 private:
+    // Appends the canvas's boxes as the newest state and drops the redo states.
+    void record();
     void rebuild(const Snapshot &snapshot);
 
     QList<Snapshot> m_redoList;

@@ -31,9 +31,17 @@ fileMarkDelegate::fileMarkDelegate(QObject *parent)
 void fileMarkDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyledItemDelegate::paint(painter, option, index);
-    if (!index.data(markRole).toBool())
-        return;
-    const QSize size(16, 16);
-    const QRect target(option.rect.center() - QPoint(size.width() / 2 - 1, size.height() / 2 - 1), size);
-    painter->drawPixmap(target, m_mark);
+    if (index.data(markRole).toBool()) {
+        const QSize size(16, 16);
+        const QRect target(option.rect.center() - QPoint(size.width() / 2 - 1, size.height() / 2 - 1), size);
+        painter->drawPixmap(target, m_mark);
+    }
+    if (index.data(draftRole).toBool()) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(Qt::white, 1));
+        painter->setBrush(draftColor());
+        painter->drawEllipse(QRectF(option.rect.right() - 9.5, option.rect.top() + 2.5, 7, 7));
+        painter->restore();
+    }
 }

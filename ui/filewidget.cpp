@@ -191,6 +191,16 @@ PictureInfo *fileWidget::recordAtRow(int iRow) const
     return m_pModel->recordAt(iRow);
 }
 
+void fileWidget::setDraftCheck(std::function<bool(const PictureInfo &)> check)
+{
+    m_pModel->setDraftCheck(std::move(check));
+}
+
+void fileWidget::refreshDraftMarks()
+{
+    m_pModel->marksChanged();
+}
+
 void fileWidget::setCurrentFromRow()
 {
     const PictureInfo *record = recordAtRow(m_pTable->currentRow());
@@ -258,9 +268,17 @@ void fileWidget::onTableClick(int iRow, int Cloumn)
 void fileWidget::onNoSignPicBtn(int iSatus)
 {
     Q_UNUSED(iSatus)
-    emit browseClickMsg();
-    m_iSelectedRow = -1;
+    // The picture shown stays, with its boxes and history, while its row is still listed.
+    const PictureInfo *pCurrent = recordAtRow(m_pTable->currentRow());
     refreshTable();
+    const int iRow = m_pModel->rowOf(pCurrent);
+    if (iRow >= 0) {
+        m_pTable->setCurrentCell(iRow, 1);
+        m_pTable->scrollTo(m_pTable->cell(iRow, 1));
+        m_iSelectedRow = iRow;
+        return;
+    }
+    emit browseClickMsg();
 }
 
 void fileWidget::onErrorPicture(QList<PictureInfo *> list)

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 #include "core/pictureinfo.h"
 
 class QCheckBox;
@@ -40,6 +42,8 @@ public:
 
     // The record shown in table row iRow, or nullptr.
     PictureInfo *recordAtRow(int iRow) const;
+    // Tells the list which pictures have unfiled boxes (a draft); they get the draft mark.
+    void setDraftCheck(std::function<bool(const PictureInfo &)> check);
     int selectedRow() const { return m_iSelectedRow; }
     QString folderText() const;
 
@@ -68,6 +72,8 @@ public slots:
     void onPaintBtnClicked();
     void onChartletBtnClicked();
     void onRemoveBtnClicked();
+    // Some picture got or lost its draft: the draft marks are drawn again.
+    void refreshDraftMarks();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -17,6 +17,7 @@
 #include "canvas/menucmd.h"
 #include "canvas/myscene.h"
 #include "canvas/myview.h"
+#include "canvas/rectwidget.h"
 #include "canvas/viewwidget.h"
 #include "core/initdata.h"
 #include "ui/commonwidgetfunc.h"
@@ -94,6 +95,11 @@ bool mainKeyFilter::handleKeyPress(QKeyEvent *pEvent)
         } else {
             return false;
         }
+        return true;
+    }
+    if (modifiers == Qt::AltModifier && iKey >= Qt::Key_1 && iKey <= Qt::Key_9) {
+        if (!bRepeat)
+            relabelKey(iKey - Qt::Key_1);
         return true;
     }
     if (modifiers == Qt::ControlModifier) {
@@ -198,13 +204,21 @@ void mainKeyFilter::fileAndOpenNext()
 
 void mainKeyFilter::categoryKey(int iIndex)
 {
-    QAbstractButton *pRadio = m_pWindow->attributePanel()->featureGroup()->button(iIndex);
-    if (!pRadio)
-        return;
+    // Only the next boxes: a box the mouse happens to rest on (the one just drawn, say) keeps
+    // its category. The radio button follows, as a click on it would.
+    if (QAbstractButton *pRadio = m_pWindow->attributePanel()->featureGroup()->button(iIndex))
+        pRadio->click();
+}
+
+void mainKeyFilter::relabelKey(int iIndex)
+{
+    const QAbstractButton *pRadio = m_pWindow->attributePanel()->featureGroup()->button(iIndex);
     QPointF point;
-    if (mouseScenePoint(&point) && m_pWindow->scene()->runCommandAt(point, menuCmd::RenameOne, pRadio->text()))
+    if (!pRadio || !mouseScenePoint(&point))
         return;
-    pRadio->click();
+    rectWidget *pChanged = nullptr;
+    if (m_pWindow->scene()->runCommandAt(point, menuCmd::RenameOne, pRadio->text(), &pChanged) && pChanged)
+        pChanged->flash();
 }
 
 void mainKeyFilter::deleteBoxUnderMouse()

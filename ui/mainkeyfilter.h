@@ -17,8 +17,9 @@ class mainWidget;
 // open menu or popup. Space alone is swallowed; Ctrl+Z / Ctrl+Y (exactly Ctrl) are undo and
 // redo wherever the focus is. The labelling keys act only when no text field has the focus:
 // D / A next and previous picture, Ctrl+S file, Ctrl+Enter file and open the next unlabelled
-// picture, 1-9 category (or relabel the box under the mouse), Delete the box under the mouse,
-// Ctrl+D the previous picture's boxes, F1 the key sheet. Shift updates the box cursor.
+// picture, 1-9 the category of the next boxes (never an existing box), Alt+1-9 relabel the box
+// under the mouse (it flashes), Delete the box under the mouse, Ctrl+D the previous picture's
+// boxes, F1 the key sheet. Shift updates the box cursor.
 class mainKeyFilter : public QObject
 {
     Q_OBJECT
@@ -49,6 +50,7 @@ private:
     void openRow(int iRow);
     void fileAndOpenNext();
     void categoryKey(int iIndex);
+    void relabelKey(int iIndex);
     void deleteBoxUnderMouse();
     void copyPreviousBoxes();
     void showKeySheet();

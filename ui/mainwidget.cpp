@@ -1,6 +1,7 @@
 #include "ui/mainwidget.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,11 +13,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "annotation/draftstore.h"
 #include "annotation/initsignpicturexml.h"
 #include "annotation/replacefile.h"
 #include "batch/picoperate.h"
 #include "batch/signcreateallthread.h"
 #include "batch/xmlthread.h"
+#include "canvas/draftkeeper.h"
 #include "canvas/myscene.h"
 #include "canvas/myview.h"
 #include "canvas/pictureread.h"
@@ -26,6 +29,7 @@
 #include "config/initfeaturepropertyxml.h"
 #include "config/initpicturelistxml.h"
 #include "config/initsystemconfigxml.h"
+#include "core/appfolder.h"
 #include "core/initdata.h"
 #include "ui/checkwidget.h"
 #include "ui/commonwidgetfunc.h"
@@ -113,6 +117,22 @@ mainWidget::mainWidget(QWidget *parent)
 
     m_pTitle->applyBatchButtonSetting();
 
+    // Boxes drawn but not filed live on as drafts, beside the configuration (never under
+    // results/, never in the journal); the list marks the pictures that have one.
+    m_pDraftStore = new draftStore(appFolder() + QStringLiteral("/data/drafts"), this);
+    m_pDraftKeeper = new draftKeeper(pScene, gPictureRead, m_pDraftStore, this);
+    connect(gRedoUndoOperation, &redoUndoOperation::changed, m_pDraftKeeper, &draftKeeper::onCanvasChanged);
+    connect(m_pDraftKeeper, &draftKeeper::draftStarted, this, [this]() {
+        if (m_bDraftsExplained)
+            return;
+        m_bDraftsExplained = true;
+        commonWidgetFunc::showNotice(QStringLiteral("未标定的标记框已自动存为草稿，切换图片或退出都不会丢失"));
+    });
+    const draftStore *pDrafts = m_pDraftStore;
+    m_pFileWidget->setDraftCheck(
+        [pDrafts](const PictureInfo &record) { return pDrafts->contains(record.strPicPath, record.strPicName); });
+    connect(m_pDraftStore, &draftStore::draftsChanged, m_pFileWidget, &fileWidget::refreshDraftMarks);
+
     // Every key of the application passes here first (no keyboard grab: other programs
     // keep their keys, and this program's dialogs and menus get theirs).
     m_pKeyFilter = new mainKeyFilter(this);
@@ -122,6 +142,7 @@ mainWidget::~mainWidget()
 {
     // Keys must not reach a half-destroyed window.
     delete m_pKeyFilter;
+    m_pDraftStore->flush();
 }
 
 myScene *mainWidget::scene() const
@@ -150,6 +171,21 @@ void mainWidget::resizeEvent(QResizeEvent *event)
     QTimer::singleShot(0, this, &mainWidget::checkFeatureFile);
 }
 
+void mainWidget::closeEvent(QCloseEvent *event)
+{
+    // No question on quitting: the unfiled boxes are in their drafts already.
+    m_pDraftStore->flush();
+    if (m_pDraftStore->count() > 0) {
+        qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget quit with the unfiled boxes of %1 picture(s) kept in "
+                                                   "their drafts under ")
+                                        .arg(m_pDraftStore->count())
+                                    + m_pDraftStore->folder()));
+        commonWidgetFunc::showNotice(
+            QStringLiteral("%1张图片未标定的标记框已存为草稿，下次打开图片时恢复").arg(m_pDraftStore->count()));
+    }
+    QWidget::closeEvent(event);
+}
+
 void mainWidget::checkFeatureFile()
 {
     if (gFeaturePropertyXml && !gFeaturePropertyXml->isValid()) {
@@ -167,6 +203,8 @@ void mainWidget::onselectPic()
     const QString strPicture = strFolder + QLatin1Char('/') + strFile;
 
     m_pKeyFilter->previousBoxes().remember(*scene());
+    // The picture shown so far keeps its edits in its draft; its file need not wait.
+    m_pDraftStore->flush();
     scene()->onSetShowPic(strPicture);
     m_pTitle->biaoJiTabButton()->setChecked(true);
     gInitData->bRawView = false;
@@ -175,6 +213,11 @@ void mainWidget::onselectPic()
     m_pAttrWidget->onInitCombobox();
     gSignPictureXml->clearRawObject();
     gSignPictureXml->clearDestObject();
+    // A file without <size> must not be measured against the size of the one read before.
+    for (AnnotationInfo *pSlot : {&gSignPictureXml->rawInfo, &gSignPictureXml->destInfo}) {
+        pSlot->width.clear();
+        pSlot->height.clear();
+    }
     scene()->clearSceneObject();
 
     if (gInitData->iPicWidth <= 0 || gInitData->iPicHeight <= 0) {
@@ -214,8 +257,28 @@ void mainWidget::onselectPic()
         gSignPictureXml->setDestObjectData();
         gPictureRead->loadAnnotationBoxes(true);
     }
+    const QSize scaledFrom = gPictureRead->lastScaledFrom();
+    // The boxes read are what the picture is shown with; its draft, if any, replaces them
+    // and the history starts from the restored boxes.
+    m_pDraftKeeper->pictureShown(strFolder, strFile);
+    const int iRestored = m_pDraftKeeper->restoreDraft();
     gRedoUndoOperation->reset();
 
+    if (!scaledFrom.isEmpty()) {
+        // Never a silent change: the boxes were moved to fit the picture as it really is.
+        const QString strText = QStringLiteral("xml文件的图片尺寸(%1×%2)与图片实际尺寸(%3×%4)不符，标记框已按比例缩放！")
+                                    .arg(scaledFrom.width())
+                                    .arg(scaledFrom.height())
+                                    .arg(gInitData->iPicWidth)
+                                    .arg(gInitData->iPicHeight);
+        qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onselectPic ") + strPicture + QLatin1Char(' ')
+                                    + strText));
+        commonWidgetFunc::showNotice(strText);
+    }
+    if (iRestored >= 0) {
+        qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onselectPic draft restored for ") + strPicture));
+        commonWidgetFunc::showNotice(QStringLiteral("已恢复本图片未标定的草稿（%1个标记框）").arg(iRestored));
+    }
     if (!bReadOk) {
         commonWidgetFunc::showNotice(QStringLiteral("图片的xml文件无法读取，请检查！"));
     } else {
@@ -340,6 +403,8 @@ bool mainWidget::fileCurrentPicture()
         return false;
     }
     m_pFileWidget->markCurrentSigned();
+    // Filed: the draft has done its work.
+    m_pDraftKeeper->pictureFiled();
     if (!gSystemConfigXml->saveSystemConfig()) {
         commonWidgetFunc::showMessage(QStringLiteral("图片已标记，但系统配置文件写入不成功！"));
         // Filed all the same: the picture, its annotation file and the journal entry are there.
@@ -355,7 +420,10 @@ void mainWidget::onChartletPicture()
         commonWidgetFunc::showNotice(QStringLiteral("请先选择图片，再做贴图！"));
         return;
     }
+    const QString strFolder = gInitData->strPicPath;
+    const QString strFile = gInitData->strPicName;
     gPicOperate->chartletOperate();
+    dropDraftOfMovedPicture(strFolder, strFile);
 }
 
 void mainWidget::onRemovePicture()
@@ -364,7 +432,17 @@ void mainWidget::onRemovePicture()
         commonWidgetFunc::showNotice(QStringLiteral("请先选择图片，再做移除！"));
         return;
     }
+    const QString strFolder = gInitData->strPicPath;
+    const QString strFile = gInitData->strPicName;
     gPicOperate->removeOperate();
+    dropDraftOfMovedPicture(strFolder, strFile);
+}
+
+void mainWidget::dropDraftOfMovedPicture(const QString &strFolder, const QString &strName)
+{
+    // A move that failed left the picture where it was, with its draft.
+    if (!QFileInfo::exists(strFolder + QLatin1Char('/') + strName))
+        m_pDraftStore->remove(strFolder, strName);
 }
 
 QString mainWidget::paintProgram()
@@ -411,13 +489,14 @@ void mainWidget::onPaintPicture()
 
 void mainWidget::onUndoClick()
 {
-    if (!isRawTabChecked())
+    // Over the default picture the history is the last picture's: it must not come back there.
+    if (!isRawTabChecked() && scene()->isPictureShown())
         gRedoUndoOperation->undo();
 }
 
 void mainWidget::onRedoClick()
 {
-    if (!isRawTabChecked())
+    if (!isRawTabChecked() && scene()->isPictureShown())
         gRedoUndoOperation->redo();
 }
 

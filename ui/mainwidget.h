@@ -7,6 +7,8 @@
 #include "ui/xmlwaitdialog.h"
 
 class QStatusWidget;
+class draftKeeper;
+class draftStore;
 class fileWidget;
 class mainKeyFilter;
 class mainTitle;
@@ -39,6 +41,9 @@ public:
     xmlWaitDialog *waitDialog() const { return m_pWaitDialog; }
     // The application-wide key handling of this window.
     mainKeyFilter *keyFilter() const { return m_pKeyFilter; }
+    // The unfiled edits of every picture (<app folder>/data/drafts) and their keeper.
+    draftStore *drafts() const { return m_pDraftStore; }
+    draftKeeper *draftsKeeper() const { return m_pDraftKeeper; }
 
     // "标定生成" on the current picture: its checks and notices; true when it was filed.
     bool fileCurrentPicture();
@@ -63,10 +68,13 @@ public slots:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void checkFeatureFile();
     bool isRawTabChecked() const;
+    // After 贴图 / 移除: the picture left its folder, so its draft goes with it.
+    void dropDraftOfMovedPicture(const QString &strFolder, const QString &strName);
     // Size of the crop check and post-processing windows: the screen without the side panels.
     QSize secondaryWindowSize() const;
 
@@ -79,4 +87,8 @@ private:
     QPointer<xmlWaitDialog> m_pWaitDialog;
     bool m_bFeatureChecked = false;
     mainKeyFilter *m_pKeyFilter = nullptr;
+    draftStore *m_pDraftStore = nullptr;
+    draftKeeper *m_pDraftKeeper = nullptr;
+    // The operator is told once per run that unfiled boxes are kept as drafts.
+    bool m_bDraftsExplained = false;
 };

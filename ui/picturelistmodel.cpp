@@ -37,6 +37,29 @@ void pictureListModel::rowChanged(int iRow)
         emit dataChanged(index(iRow, 0), index(iRow, columnCount() - 1));
 }
 
+int pictureListModel::rowOf(const PictureInfo *pRecord) const
+{
+    if (!m_pRecords || !pRecord)
+        return -1;
+    for (int iRow = 0; iRow < m_rows.size(); ++iRow) {
+        if (m_pRecords->value(m_rows.at(iRow), nullptr) == pRecord)
+            return iRow;
+    }
+    return -1;
+}
+
+void pictureListModel::setDraftCheck(std::function<bool(const PictureInfo &)> check)
+{
+    m_draftCheck = std::move(check);
+    marksChanged();
+}
+
+void pictureListModel::marksChanged()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {fileMarkDelegate::draftRole});
+}
+
 int pictureListModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
@@ -58,6 +81,8 @@ QVariant pictureListModel::data(const QModelIndex &index, int role) const
     const PictureInfo *pRecord = recordAt(index.row());
     if (role == fileMarkDelegate::markRole)
         return index.column() == 0 && pRecord && pRecord->bJournaled;
+    if (role == fileMarkDelegate::draftRole)
+        return index.column() == 0 && pRecord && m_draftCheck && m_draftCheck(*pRecord);
     if (role != Qt::DisplayRole)
         return QVariant();
     if (!pRecord)

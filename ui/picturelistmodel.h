@@ -4,6 +4,8 @@
 #include <QList>
 #include <QVector>
 
+#include <functional>
+
 #include "core/pictureinfo.h"
 
 // The rows of the picture list: three columns (labelled mark, picture file name, annotation
@@ -11,7 +13,8 @@
 // belong to the picture list; the model keeps only their places, so a folder of 100,000
 // pictures costs one index per row and no item objects. With no rows set it shows a few
 // blank rows (empty names), as the empty list does. Texts are centred; column 0 answers
-// fileMarkDelegate::markRole with the record's journaled flag.
+// fileMarkDelegate::markRole with the record's journaled flag and fileMarkDelegate::draftRole
+// with whether the picture has a draft (asked of the draft check, when one is set).
 class pictureListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -27,6 +30,11 @@ public:
     int recordIndexAt(int iRow) const;
     // The record of iRow changed (its mark): repaints the row.
     void rowChanged(int iRow);
+    // The row showing pRecord, or -1.
+    int rowOf(const PictureInfo *pRecord) const;
+    // Tells whether a record's picture has a draft; repaint with marksChanged() when that changes.
+    void setDraftCheck(std::function<bool(const PictureInfo &)> check);
+    void marksChanged();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -37,4 +45,5 @@ private:
     const int m_iBlankRows;
     const QList<PictureInfo *> *m_pRecords = nullptr;
     QVector<int> m_rows;
+    std::function<bool(const PictureInfo &)> m_draftCheck;
 };

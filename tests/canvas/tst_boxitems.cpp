@@ -23,6 +23,7 @@ private slots:
     void colourComesFromCategory_data();
     void colourComesFromCategory();
     void lookIsFrameAndTranslucentInside();
+    void flashLightsTheBoxUpBriefly();
     void attributeChangeRebuildsLabel();
     void toObjectInfoFormatsEdges();
     void boxIdIsStampAndNumber();
@@ -123,8 +124,10 @@ void tst_boxitems::colourComesFromCategory_data()
     QTest::addColumn<QString>("colour");
     QTest::newRow("shown") << QStringLiteral("汽车") << QStringLiteral("#0000FF");
     QTest::newRow("not offered, still coloured") << QStringLiteral("自行车") << QStringLiteral("#FFAA00");
-    QTest::newRow("unknown") << QStringLiteral("飞机") << QStringLiteral("#FF0000");
-    QTest::newRow("empty") << QString() << QStringLiteral("#FF0000");
+    // A name no category has (a tag carried through as it was read) is drawn in the neutral colour.
+    QTest::newRow("unknown") << QStringLiteral("飞机") << QStringLiteral("#808080");
+    QTest::newRow("unknown tag") << QStringLiteral("truck") << QStringLiteral("#808080");
+    QTest::newRow("empty") << QString() << QStringLiteral("#808080");
 }
 
 void tst_boxitems::colourComesFromCategory()
@@ -172,6 +175,20 @@ void tst_boxitems::lookIsFrameAndTranslucentInside()
         for (int x = 104; x < 140; ++x)
             iBlueText += isBlueish(shot.pixelColor(x, y)) ? 1 : 0;
     QVERIFY2(iBlueText > 5, qPrintable(QString::number(iBlueText)));
+}
+
+// A flash changes what the box looks like, and the look comes back by itself.
+void tst_boxitems::flashLightsTheBoxUpBriefly()
+{
+    StoreFixture f;
+    rectWidget box(record(QStringLiteral("汽车"), 0, 0, 60, 40));
+    const QImage plain = box.grab().toImage();
+    QVERIFY(!box.isFlashing());
+    box.flash();
+    QVERIFY(box.isFlashing());
+    QVERIFY(box.grab().toImage() != plain);
+    QTRY_VERIFY(!box.isFlashing());
+    QCOMPARE(box.grab().toImage(), plain);
 }
 
 void tst_boxitems::attributeChangeRebuildsLabel()

@@ -32,6 +32,8 @@ private slots:
     void annotationFileThroughDocumentToCanvas();
     void rawBoxesAreConvertedFromPixels();
     void rawBoxesWithoutPictureSizeAreAtZero();
+    void loadersScaleAFileOfAnotherSize_data();
+    void loadersScaleAFileOfAnotherSize();
     void detachedBoxesFromDocument();
     void boxesHandedOnAsRecordsAreCut();
 };
@@ -214,7 +216,7 @@ void tst_scenecompanions::annotationFileThroughDocumentToCanvas()
     QCOMPARE(car->pixelXmax, QStringLiteral("601"));
     // A tag no category has stays the box's category.
     QCOMPARE(f.scene()->boxWidgets().at(1)->category(), QStringLiteral("unknown"));
-    QCOMPARE(f.scene()->boxWidgets().at(1)->styleSheet(), QStringLiteral("border:2px solid #FF0000"));
+    QCOMPARE(f.scene()->boxWidgets().at(1)->styleSheet(), QStringLiteral("border:2px solid #808080"));
 }
 
 void tst_scenecompanions::rawBoxesAreConvertedFromPixels()
@@ -241,8 +243,9 @@ void tst_scenecompanions::rawBoxesAreConvertedFromPixels()
     QCOMPARE(box->pose, QStringLiteral("Rear"));
     QCOMPARE(box->occluded, QStringLiteral("1"));
 
+    // A tag no category has stays the box's name (shown and filed as it was read).
     const rectWidget *odd = f.scene()->boxWidgets().at(1);
-    QCOMPARE(odd->category(), QString());
+    QCOMPARE(odd->category(), QStringLiteral("plane"));
     QCOMPARE(odd->left, 2000.0);
     QCOMPARE(odd->top, -5.0);
     QCOMPARE(odd->right, 0.0);
@@ -253,6 +256,95 @@ void tst_scenecompanions::rawBoxesAreConvertedFromPixels()
     QCOMPARE(gSignPictureXml->destObjectCount(), 0);
     QCOMPARE(gRedoUndoOperation->undoCount(), 1);
     QVERIFY(!f.viewport()->grab().isNull());
+}
+
+// A file whose <size> is not the picture's (1600 x 1200 here, shown on 800 x 600): its boxes
+// are scaled by real / file size per axis, and their pixel texts become the scaled pixels;
+// a reload of the canvas's own boxes, an equal size and an unknown size scale nothing.
+void tst_scenecompanions::loadersScaleAFileOfAnotherSize_data()
+{
+    QTest::addColumn<QString>("loader");
+    QTest::addColumn<QString>("fileWidth");
+    QTest::addColumn<QString>("fileHeight");
+    QTest::addColumn<QString>("pixels");
+    QTest::addColumn<QRectF>("scene");
+    QTest::addColumn<QSize>("scaledFrom");
+    const QRectF unscaled(QPointF(50, 25), QPointF(150.5, 75.5));
+    const QRectF doubled(QPointF(100, 50), QPointF(301, 151));
+    QTest::newRow("raw, half the size") << "raw" << "800" << "600" << "200,100,602,302" << doubled << QSize(800, 600);
+    QTest::newRow("raw, half the width") << "raw" << "800" << "1200" << "200,50,602,151"
+                                         << QRectF(QPointF(100, 25), QPointF(301, 75.5)) << QSize(800, 1200);
+    QTest::newRow("raw, same size") << "raw" << "1600" << "1200" << "100,50,301,151" << unscaled << QSize();
+    QTest::newRow("raw, no size") << "raw" << "" << "" << "100,50,301,151" << unscaled << QSize();
+    QTest::newRow("raw, size no number") << "raw" << "abc" << "600" << "100,50,301,151" << unscaled << QSize();
+    QTest::newRow("annotation, half the size") << "annotation" << "800" << "600" << "200,100,602,302" << doubled
+                                               << QSize(800, 600);
+    QTest::newRow("annotation, same size") << "annotation" << "1600" << "1200" << "100,50,301,151" << unscaled
+                                           << QSize();
+    QTest::newRow("annotation reload, never scaled") << "reload" << "800" << "600" << "100,50,301,151" << unscaled
+                                                     << QSize();
+    QTest::newRow("draft of a picture twice as small") << "pixels" << "800" << "600" << "200,100,602,302" << doubled
+                                                       << QSize(800, 600);
+    QTest::newRow("draft, same size") << "pixels" << "1600" << "1200" << "100,50,301,151" << unscaled << QSize();
+}
+
+void tst_scenecompanions::loadersScaleAFileOfAnotherSize()
+{
+    QFETCH(QString, loader);
+    QFETCH(QString, fileWidth);
+    QFETCH(QString, fileHeight);
+    QFETCH(QString, pixels);
+    QFETCH(QRectF, scene);
+    QFETCH(QSize, scaledFrom);
+    CanvasFixture f;
+    QCOMPARE(gInitData->iPicWidth, 1600);
+    QCOMPARE(f.scene()->sceneRect().width(), 800.0);
+    const QString tag = loader == QLatin1String("raw") ? QStringLiteral("car") : QStringLiteral("汽车");
+    ObjectInfo *record =
+        objectRecord(tag, QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("301"), QStringLiteral("151"));
+    if (loader == QLatin1String("raw")) {
+        gSignPictureXml->rawInfo.width = fileWidth;
+        gSignPictureXml->rawInfo.height = fileHeight;
+        gSignPictureXml->rawInfo.objects.append(record);
+        gPictureRead->loadRawBoxes();
+    } else if (loader == QLatin1String("pixels")) {
+        record->pixelXmin = record->xmin;
+        record->pixelYmin = record->ymin;
+        record->pixelXmax = record->xmax;
+        record->pixelYmax = record->ymax;
+        record->pixelCoordsValid = true;
+        gPictureRead->loadPixelBoxes({*record}, fileWidth.toInt(), fileHeight.toInt());
+        delete record;
+    } else {
+        gSignPictureXml->destInfo.width = fileWidth;
+        gSignPictureXml->destInfo.height = fileHeight;
+        record->name = QStringLiteral("car");
+        gSignPictureXml->destInfo.objects.append(record);
+        gSignPictureXml->setDestObjectData();
+        if (loader == QLatin1String("reload")) {
+            // The list now holds the canvas's own boxes (scene units of this view).
+            record->pixelCoordsValid = false;
+            record->xmin = QStringLiteral("50");
+            record->ymin = QStringLiteral("25");
+            record->xmax = QStringLiteral("150.5");
+            record->ymax = QStringLiteral("75.5");
+            // The last load before it scaled; this one does not.
+            gPictureRead->loadPixelBoxes({}, 800, 600);
+            QCOMPARE(gPictureRead->lastScaledFrom(), QSize(800, 600));
+        }
+        gPictureRead->loadAnnotationBoxes(loader != QLatin1String("reload"));
+    }
+    QCOMPARE(f.scene()->boxWidgets().size(), 1);
+    const rectWidget *box = f.scene()->boxWidgets().first();
+    QCOMPARE(box->category(), QStringLiteral("汽车"));
+    QCOMPARE(box->pose, QStringLiteral("Rear"));
+    QCOMPARE(QRectF(QPointF(box->left, box->top), QPointF(box->right, box->bottom)), scene);
+    if (loader != QLatin1String("reload")) {
+        QVERIFY(box->pixelCoordsValid);
+        QCOMPARE(QStringList({box->pixelXmin, box->pixelYmin, box->pixelXmax, box->pixelYmax}).join(QLatin1Char(',')),
+                 pixels);
+    }
+    QCOMPARE(gPictureRead->lastScaledFrom(), scaledFrom);
 }
 
 void tst_scenecompanions::rawBoxesWithoutPictureSizeAreAtZero()

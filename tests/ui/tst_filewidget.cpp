@@ -254,14 +254,27 @@ private slots:
         QVERIFY(rowMarked(widget, 0));
         QVERIFY(!rowMarked(widget, 1));
 
+        // The chosen picture is still listed after the filter changes: it stays chosen (and
+        // shown: the canvas is not cleared), in its new row.
         pressRow(widget, 1);
         QCOMPARE(widget.selectedRow(), 1);
         QSignalSpy browsed(&widget, &fileWidget::browseClickMsg);
         widget.unlabelledOnlyBox()->click();
-        QCOMPARE(browsed.count(), 1);
-        QCOMPARE(widget.selectedRow(), -1);
+        QCOMPARE(browsed.count(), 0);
+        QCOMPARE(widget.selectedRow(), 0);
+        QCOMPARE(widget.table()->currentRow(), 0);
         QCOMPARE(widget.table()->rowCount(), 2);
         QCOMPARE(rowText(widget, 0, 1), QStringLiteral("b.jpg"));
+        widget.unlabelledOnlyBox()->click();
+        QCOMPARE(browsed.count(), 0);
+        QCOMPARE(widget.table()->currentRow(), 1);
+        // A chosen picture the filter hides leaves the canvas, and no row is chosen.
+        pressRow(widget, 0);
+        widget.unlabelledOnlyBox()->click();
+        QCOMPARE(browsed.count(), 1);
+        QCOMPARE(widget.selectedRow(), -1);
+        QCOMPARE(widget.table()->currentRow(), -1);
+        QCOMPARE(widget.table()->rowCount(), 2);
 
         QSignalSpy select(&widget, &fileWidget::selectPicMsg);
         pressRow(widget, 0);

@@ -25,13 +25,17 @@
 #include <functional>
 #include <memory>
 
+#include "annotation/draftstore.h"
 #include "annotation/initsignpicturexml.h"
+#include "annotation/scenegeometry.h"
+#include "canvas/draftkeeper.h"
 #include "canvas/myscene.h"
 #include "canvas/myview.h"
 #include "canvas/picwidget.h"
 #include "canvas/rectwidget.h"
 #include "canvas/redoundooperation.h"
 #include "canvas/viewwidget.h"
+#include "config/initfeaturepropertyxml.h"
 #include "config/initpicturelistxml.h"
 #include "config/initsystemconfigxml.h"
 #include "core/appclock.h"
@@ -62,14 +66,17 @@ struct Box
     int xmin, ymin, xmax, ymax;
 };
 
-QByteArray vocXml(const QString &name, const QList<Box> &boxes)
+// An annotation file; a size of 0 x 0 leaves <size> out.
+QByteArray vocXmlSized(const QString &name, int iWidth, int iHeight, const QList<Box> &boxes)
 {
     QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<annotation>\n"
-                                  "    <filename>%1</filename>\n    <size>\n        <width>%2</width>\n"
-                                  "        <height>%3</height>\n        <depth>3</depth>\n    </size>\n")
-                       .arg(name)
-                       .arg(kPicWidth)
-                       .arg(kPicHeight);
+                                  "    <filename>%1</filename>\n")
+                       .arg(name);
+    if (iWidth > 0 || iHeight > 0)
+        text += QStringLiteral("    <size>\n        <width>%1</width>\n        <height>%2</height>\n"
+                               "        <depth>3</depth>\n    </size>\n")
+                    .arg(iWidth)
+                    .arg(iHeight);
     for (const Box &box : boxes)
         text += QStringLiteral("    <object>\n        <name>%1</name>\n        <pose>Unspecified</pose>\n"
                                "        <truncated>0</truncated>\n        <difficult>0</difficult>\n"
@@ -82,6 +89,11 @@ QByteArray vocXml(const QString &name, const QList<Box> &boxes)
                     .arg(box.xmax)
                     .arg(box.ymax);
     return (text + QStringLiteral("</annotation>\n")).toUtf8();
+}
+
+QByteArray vocXml(const QString &name, const QList<Box> &boxes)
+{
+    return vocXmlSized(name, kPicWidth, kPicHeight, boxes);
 }
 
 // The boxes of an annotation file, in file order.
@@ -134,6 +146,7 @@ private:
     std::unique_ptr<mainWidget> m_window;
     QStringList m_notices;
     QStringList m_messages;
+    QStringList m_draftHints;
     QString m_chosenFolder;
     QString m_folder;
     int m_iExitCode = -1;
@@ -170,6 +183,8 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QTest::qWait(20);
     }
+
+    static QString draftHint() { return QStringLiteral("未标定的标记框已自动存为草稿，切换图片或退出都不会丢失"); }
 
     QString today() const { return appToday().toString(QStringLiteral("yyyyMMdd")); }
     QString resultFolder(const QString &kind) const
@@ -268,6 +283,31 @@ private:
         QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(8, radio->height() / 2));
     }
 
+    // The boxes on the canvas as filing takes them: category and picture-pixel edges.
+    QStringList pixelBoxes() const
+    {
+        QStringList boxes;
+        const SceneGeometry geometry = SceneGeometry::fromDataModel();
+        for (const ObjectInfo &record : scene()->boxRecords()) {
+            const QRect pixels = geometry.pixelRect(record);
+            boxes << QStringLiteral("%1(%2,%3,%4,%5)")
+                         .arg(record.name)
+                         .arg(pixels.left())
+                         .arg(pixels.top())
+                         .arg(pixels.right())
+                         .arg(pixels.bottom());
+        }
+        return boxes;
+    }
+    bool rowHasDraftMark(int iRow) const
+    {
+        return list()->table()->cell(iRow, 0).data(fileMarkDelegate::draftRole).toBool();
+    }
+    static QString restoredNotice(int iBoxes)
+    {
+        return QStringLiteral("已恢复本图片未标定的草稿（%1个标记框）").arg(iBoxes);
+    }
+
     QStringList categories() const
     {
         QStringList names;
@@ -311,8 +351,13 @@ private slots:
         m_messages.clear();
         m_iExitCode = -1;
         modalSeam::instance().reset();
+        m_draftHints.clear();
         modalSeam::instance().messageHook = [this](modalSeam::MessageKind kind, const QString &text) {
-            (kind == modalSeam::MessageKind::Notice ? m_notices : m_messages).append(text);
+            // The once-a-run hint that unfiled boxes are kept is counted on its own.
+            if (kind == modalSeam::MessageKind::Notice && text == draftHint())
+                m_draftHints.append(text);
+            else
+                (kind == modalSeam::MessageKind::Notice ? m_notices : m_messages).append(text);
             return true;
         };
         modalSeam::instance().folderHook = [this](QWidget *, const QString &, const QString &) {
@@ -857,35 +902,357 @@ private slots:
         QCOMPARE(gInitData->strPicName, QStringLiteral("b.jpg"));
     }
 
-    // 1-9 choose the category of the next box; over a box they relabel it (one undo step).
+    // 1-9 choose the category of the next boxes only, and the radio button follows at once,
+    // even with the mouse on a box; Alt+1-9 relabel the box under the mouse: one undo step, and
+    // the box flashes.
     void categoryKeys()
     {
         makeWindow();
         browse();
         chooseRow(0);
+        QButtonGroup *radios = m_window->attributePanel()->featureGroup();
         pointAway();
         sendKey(Qt::Key_3, Qt::NoModifier);
-        QVERIFY(m_window->attributePanel()->featureGroup()->button(2)->isChecked());
+        QVERIFY(radios->button(2)->isChecked());
         QCOMPARE(gInitData->strFeature, QStringLiteral("公交车"));
         sendKey(Qt::Key_9, Qt::NoModifier);
         QCOMPARE(gInitData->strFeature, QStringLiteral("公交车"));
-        drag(QPoint(100, 90), QPoint(300, 260));
+
+        // Draw, 2, draw, the mouse still on the corner where the first drag ended.
+        const QPoint a1(100, 90), a2(300, 260);
+        drag(a1, a2);
+        pointAt(a2);
+        sendKey(Qt::Key_2, Qt::NoModifier);
+        QVERIFY(radios->button(1)->isChecked());
+        QCOMPARE(gInitData->strFeature, QStringLiteral("汽车"));
+        QCOMPARE(categories(), (QStringList{"公交车"}));
         drag(QPoint(400, 300), QPoint(480, 380));
-        QCOMPARE(categories(), (QStringList{"公交车", "公交车"}));
+        QCOMPARE(categories(), (QStringList{"公交车", "汽车"}));
         const int iUndo = gRedoUndoOperation->undoCount();
 
         pointAt(QPoint(440, 340));
-        sendKey(Qt::Key_5, Qt::NoModifier);
+        sendKey(Qt::Key_5, Qt::AltModifier);
         QCOMPARE(categories(), (QStringList{"公交车", "交通标志"}));
-        QCOMPARE(gInitData->strFeature, QStringLiteral("公交车"));
-        QCOMPARE(gRedoUndoOperation->undoCount(), iUndo + 1);
-        sendKey(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(categories(), (QStringList{"公交车", "公交车"}));
-        // Over the picture but outside every box, the key chooses the category again.
-        pointAt(QPoint(350, 50));
-        sendKey(Qt::Key_2, Qt::NoModifier);
+        QVERIFY(scene()->boxWidgets().at(1)->isFlashing());
+        QVERIFY(!scene()->boxWidgets().at(0)->isFlashing());
+        // The category of the next boxes stays as chosen.
         QCOMPARE(gInitData->strFeature, QStringLiteral("汽车"));
-        QCOMPARE(categories(), (QStringList{"公交车", "公交车"}));
+        QVERIFY(radios->button(1)->isChecked());
+        QCOMPARE(gRedoUndoOperation->undoCount(), iUndo + 1);
+        QTRY_VERIFY(!scene()->boxWidgets().at(1)->isFlashing());
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(categories(), (QStringList{"公交车", "汽车"}));
+        // Away from every box Alt+digit changes nothing.
+        pointAt(QPoint(350, 50));
+        sendKey(Qt::Key_1, Qt::AltModifier);
+        QCOMPARE(categories(), (QStringList{"公交车", "汽车"}));
+        QCOMPARE(gInitData->strFeature, QStringLiteral("汽车"));
+        QCOMPARE(gRedoUndoOperation->undoCount(), iUndo);
+
+        // Filed as the operator meant: the first box keeps the category it was drawn with.
+        sendKey(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(boxesText(filedBoxes()),
+                 boxesText({expectedBox(QStringLiteral("bus"), a1, a2),
+                            expectedBox(QStringLiteral("car"), QPoint(400, 300), QPoint(480, 380))}));
+    }
+
+    // Boxes drawn (or a file's box deleted) and not filed come back when the picture is shown
+    // again: after D then A, a click on another row and back, and the unlabelled-only filter
+    // on and off (which keeps the picture shown). They never reach results/ or the journal.
+    void draftsBringUnfiledBoxesBack_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("away");
+        QTest::newRow("drawn, D then A") << 0 << "DA";
+        QTest::newRow("drawn, another row and back") << 0 << "row";
+        QTest::newRow("drawn, filter on and off") << 0 << "filter";
+        QTest::newRow("file's box deleted, D then A") << 1 << "DA";
+        QTest::newRow("file's box deleted, another row and back") << 1 << "row";
+    }
+
+    void draftsBringUnfiledBoxesBack()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, away);
+        makeWindow();
+        browse();
+        chooseRow(row);
+        const QString name = gInitData->strPicName;
+        if (row == 0) {
+            drag(QPoint(100, 90), QPoint(300, 260));
+            chooseCategory(1);
+            drag(QPoint(420, 150), QPoint(520, 330));
+        } else {
+            pointAt(atPixel(150, 210));
+            sendKey(Qt::Key_Delete, Qt::NoModifier);
+        }
+        const QStringList edited = pixelBoxes();
+        QCOMPARE(edited.size(), 2 - row);
+        QVERIFY(m_window->drafts()->contains(m_folder, name));
+        QVERIFY(rowHasDraftMark(row));
+        QVERIFY(!rowHasDraftMark(2));
+        QCOMPARE(m_draftHints.size(), 1);
+        const int iUndo = gRedoUndoOperation->undoCount();
+
+        if (away == QLatin1String("DA")) {
+            sendKey(Qt::Key_D, Qt::NoModifier);
+            QVERIFY(gInitData->strPicName != name);
+            QVERIFY(rowHasDraftMark(row));
+            sendKey(Qt::Key_A, Qt::NoModifier);
+        } else if (away == QLatin1String("row")) {
+            chooseRow(2);
+            QCOMPARE(scene()->boxWidgets().size(), 2);
+            chooseRow(row);
+        } else {
+            QTest::mouseClick(list()->unlabelledOnlyBox(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            QVERIFY(scene()->isPictureShown());
+            QCOMPARE(pixelBoxes(), edited);
+            QCOMPARE(list()->recordAtRow(currentRow())->strPicName, name);
+            QTest::mouseClick(list()->unlabelledOnlyBox(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        }
+        QCOMPARE(gInitData->strPicName, name);
+        QCOMPARE(list()->recordAtRow(currentRow())->strPicName, name);
+        QVERIFY(scene()->isPictureShown());
+        QCOMPARE(pixelBoxes(), edited);
+        if (away == QLatin1String("filter")) {
+            // Never left: the history goes on.
+            QCOMPARE(gRedoUndoOperation->undoCount(), iUndo);
+            QVERIFY(!m_notices.contains(restoredNotice(edited.size())));
+        } else {
+            // The history starts from the restored boxes.
+            QCOMPARE(gRedoUndoOperation->undoCount(), 1);
+            QVERIFY(m_notices.contains(restoredNotice(edited.size())));
+        }
+        QCOMPARE(m_draftHints.size(), 1);
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("results"))));
+        QVERIFY(!gPictureListXml->containsPicture(m_folder, name));
+        m_window->drafts()->flush();
+        QVERIFY(QFileInfo::exists(m_window->drafts()->filePath(m_folder, name)));
+        QVERIFY(m_window->drafts()->filePath(m_folder, name).startsWith(m_sandbox->filePath(QStringLiteral("data/drafts/"))));
+        QVERIFY(!m_sandbox->readFile(QStringLiteral("data/log/pictureConfig.xml")).contains(name.toUtf8()));
+    }
+
+    // A draft is on disk shortly after the last edit (a crash then loses nothing), a quit asks
+    // nothing and says where the boxes are, the next start marks and restores the picture, and
+    // filing ends the draft.
+    void draftOutlivesTheProgramUntilFiled()
+    {
+        makeWindow();
+        browse();
+        chooseRow(0);
+        const QPoint a1(100, 90), a2(300, 260), b1(420, 150), b2(520, 330);
+        drag(a1, a2);
+        chooseCategory(1);
+        drag(b1, b2);
+        const QStringList edited = pixelBoxes();
+        const QString draftFile = m_window->drafts()->filePath(m_folder, QStringLiteral("a.jpg"));
+        QTRY_VERIFY(QFileInfo::exists(draftFile));
+        QVERIFY(!m_window->drafts()->hasPending());
+        {
+            // What another process finds on disk now.
+            draftStore reader(QFileInfo(draftFile).absolutePath());
+            draftStore::Draft draft;
+            QVERIFY(reader.load(m_folder, QStringLiteral("a.jpg"), &draft));
+            QCOMPARE(draft.iWidth, kPicWidth);
+            QCOMPARE(draft.iHeight, kPicHeight);
+            QCOMPARE(draft.boxes.size(), 2);
+            QCOMPARE(draft.boxes.at(1).name, QStringLiteral("汽车"));
+        }
+
+        // One more edit, then quit at once: the pending draft is written on the way out.
+        drag(QPoint(40, 300), QPoint(90, 380));
+        const QStringList editedMore = pixelBoxes();
+        QTest::mouseClick(title()->exitButton(), Qt::LeftButton);
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(m_notices.value(m_notices.size() - 1),
+                 QStringLiteral("1张图片未标定的标记框已存为草稿，下次打开图片时恢复"));
+        m_window.reset();
+        QVERIFY(edited != editedMore);
+
+        // The program again, on the same application folder.
+        resetStoresForTest();
+        m_notices.clear();
+        m_window.reset(new mainWidget);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        browse();
+        QVERIFY(rowHasDraftMark(0));
+        QVERIFY(!rowHasDraftMark(1));
+        chooseRow(0);
+        QCOMPARE(pixelBoxes(), editedMore);
+        QCOMPARE(m_notices, QStringList{restoredNotice(3)});
+        QCOMPARE(gRedoUndoOperation->undoCount(), 1);
+
+        QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
+        QVERIFY(m_notices.contains(QStringLiteral("图片标记成功！")));
+        QVERIFY(!QFileInfo::exists(draftFile));
+        QVERIFY(!m_window->drafts()->contains(m_folder, QStringLiteral("a.jpg")));
+        QVERIFY(!rowHasDraftMark(0));
+        QCOMPARE(boxesText(filedBoxes()),
+                 boxesText({expectedBox(QStringLiteral("person"), a1, a2), expectedBox(QStringLiteral("car"), b1, b2),
+                            expectedBox(QStringLiteral("car"), QPoint(40, 300), QPoint(90, 380))}));
+        // Shown again, the filed picture has no draft to restore.
+        chooseRow(1);
+        chooseRow(0);
+        QCOMPARE(pixelBoxes(), editedMore);
+        QCOMPARE(m_notices.count(restoredNotice(3)), 1);
+        QVERIFY(!m_window->drafts()->contains(m_folder, QStringLiteral("a.jpg")));
+    }
+
+    // 贴图 and 移除 file the picture away: its draft goes with it.
+    void filingAwayEndsTheDraft_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("贴图") << false;
+        QTest::newRow("移除") << true;
+    }
+
+    void filingAwayEndsTheDraft()
+    {
+        QFETCH(bool, remove);
+        makeWindow();
+        browse();
+        chooseRow(0);
+        drag(QPoint(100, 90), QPoint(300, 260));
+        m_window->drafts()->flush();
+        const QString draftFile = m_window->drafts()->filePath(m_folder, QStringLiteral("a.jpg"));
+        QVERIFY(QFileInfo::exists(draftFile));
+        QTest::mouseClick(remove ? list()->removeButton() : list()->chartletButton(), Qt::LeftButton);
+        QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("/a.jpg")));
+        QVERIFY(!m_window->drafts()->contains(m_folder, QStringLiteral("a.jpg")));
+        QVERIFY(!QFileInfo::exists(draftFile));
+    }
+
+    // Undoing every edit brings the picture back to what it was shown with: no draft is left.
+    void undoneEditsLeaveNoDraft()
+    {
+        makeWindow();
+        browse();
+        chooseRow(1);
+        // The list is told to draw the marks again when a draft comes and goes.
+        QSignalSpy marks(list()->table()->model(), &QAbstractItemModel::dataChanged);
+        drag(QPoint(50, 50), QPoint(120, 140));
+        QCOMPARE(marks.count(), 1);
+        QVERIFY(marks.at(0).at(2).value<QVector<int>>().contains(fileMarkDelegate::draftRole));
+        m_window->drafts()->flush();
+        const QString draftFile = m_window->drafts()->filePath(m_folder, QStringLiteral("b.jpg"));
+        QVERIFY(QFileInfo::exists(draftFile));
+        QVERIFY(rowHasDraftMark(1));
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!m_window->drafts()->contains(m_folder, QStringLiteral("b.jpg")));
+        QVERIFY(!QFileInfo::exists(draftFile));
+        QVERIFY(!rowHasDraftMark(1));
+        QCOMPARE(marks.count(), 2);
+        sendKey(Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(m_window->drafts()->contains(m_folder, QStringLiteral("b.jpg")));
+        // Edits in the raw view are not the operator's annotation: they make no draft.
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QTest::mouseClick(title()->yuanTuTabButton(), Qt::LeftButton);
+        QVERIFY(rightClick(QPoint(atPixel(150, 210)), [](QMenu *menu) {
+            QVERIFY(trigger(menu, {QStringLiteral("删除")}));
+        }));
+        QVERIFY(!m_window->drafts()->contains(m_folder, QStringLiteral("b.jpg")));
+        // Over the default picture the last picture's history does nothing.
+        QTest::mouseClick(title()->biaoJiTabButton(), Qt::LeftButton);
+        QTest::mouseClick(list()->unlabelledOnlyBox(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseClick(list()->unlabelledOnlyBox(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        browse();
+        QVERIFY(!scene()->isPictureShown());
+        sendKey(Qt::Key_Y, Qt::ControlModifier);
+        sendKey(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(scene()->boxWidgets().isEmpty());
+        QVERIFY(!m_window->drafts()->contains(m_folder, QStringLiteral("b.jpg")));
+    }
+
+    // A box whose tag the feature category file lacks is shown with its tag as the label, in
+    // the neutral colour, in both views, goes to filing under that name and is kept by a draft.
+    void unknownTagsAreShownAsTheyAre()
+    {
+        makeWindow();
+        QVERIFY(m_sandbox->writeFile(m_folder + QStringLiteral("/a.xml"),
+                                     vocXml(QStringLiteral("a.jpg"), {{"truck", 100, 120, 200, 300},
+                                                                      {"person", 300, 200, 500, 400}})));
+        browse();
+        chooseRow(0);
+        QCOMPARE(categories(), (QStringList{"truck", "行人"}));
+        const rectWidget *truck = scene()->boxWidgets().at(0);
+        QCOMPARE(truck->label()->text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("truck"));
+        QVERIFY(truck->styleSheet().contains(initFeaturePropertyXml::unknownTagColor()));
+        QVERIFY(!scene()->boxWidgets().at(1)->styleSheet().contains(initFeaturePropertyXml::unknownTagColor()));
+        QCOMPARE(scene()->boxRecords().at(0).name, QStringLiteral("truck"));
+        QCOMPARE(pixelBoxes().value(0), QStringLiteral("truck(100,120,200,300)"));
+
+        QTest::mouseClick(title()->yuanTuTabButton(), Qt::LeftButton);
+        QCOMPARE(categories(), (QStringList{"truck", "行人"}));
+        QTest::mouseClick(title()->biaoJiTabButton(), Qt::LeftButton);
+        QCOMPARE(categories(), (QStringList{"truck", "行人"}));
+
+        drag(QPoint(40, 300), QPoint(90, 380));
+        chooseRow(1);
+        chooseRow(0);
+        QCOMPARE(categories(), (QStringList{"truck", "行人", "行人"}));
+        QCOMPARE(pixelBoxes().value(0), QStringLiteral("truck(100,120,200,300)"));
+    }
+
+    // An annotation file whose <size> is not the picture's: its boxes are scaled by real / file
+    // size, the operator is told, and they are filed as shown.
+    void sizeMismatchScalesTheBoxes_data()
+    {
+        QTest::addColumn<int>("fileWidth");
+        QTest::addColumn<int>("fileHeight");
+        QTest::addColumn<QRect>("fileBox");
+        QTest::addColumn<QRect>("shownBox");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("file twice the size, box beyond the picture")
+            << 1280 << 960 << QRect(QPoint(700, 500), QPoint(1200, 900))
+            << QRect(QPoint(350, 250), QPoint(600, 450)) << true;
+        QTest::newRow("file half the width") << 320 << 480 << QRect(QPoint(50, 60), QPoint(150, 200))
+                                             << QRect(QPoint(100, 60), QPoint(300, 200)) << true;
+        QTest::newRow("same size") << kPicWidth << kPicHeight << QRect(QPoint(50, 60), QPoint(150, 200))
+                                   << QRect(QPoint(50, 60), QPoint(150, 200)) << false;
+        QTest::newRow("no size") << 0 << 0 << QRect(QPoint(50, 60), QPoint(150, 200))
+                                 << QRect(QPoint(50, 60), QPoint(150, 200)) << false;
+    }
+
+    void sizeMismatchScalesTheBoxes()
+    {
+        QFETCH(int, fileWidth);
+        QFETCH(int, fileHeight);
+        QFETCH(QRect, fileBox);
+        QFETCH(QRect, shownBox);
+        QFETCH(bool, told);
+        makeWindow();
+        QVERIFY(m_sandbox->writeFile(
+            m_folder + QStringLiteral("/a.xml"),
+            vocXmlSized(QStringLiteral("a.jpg"), fileWidth, fileHeight,
+                        {{"person", fileBox.left(), fileBox.top(), fileBox.right(), fileBox.bottom()}})));
+        QVERIFY(m_sandbox->writeFile(m_folder + QStringLiteral("/c.xml"),
+                                     vocXmlSized(QStringLiteral("c.jpg"), 0, 0, {{"person", 100, 120, 200, 300}})));
+        browse();
+        chooseRow(0);
+        const Box expected{QStringLiteral("person"), shownBox.left(), shownBox.top(), shownBox.right(),
+                           shownBox.bottom()};
+        QCOMPARE(pixelBoxes(), QStringList{QStringLiteral("行人(%1,%2,%3,%4)")
+                                               .arg(expected.xmin)
+                                               .arg(expected.ymin)
+                                               .arg(expected.xmax)
+                                               .arg(expected.ymax)});
+        const QString notice = QStringLiteral("xml文件的图片尺寸(%1×%2)与图片实际尺寸(640×480)不符，标记框已按比例缩放！")
+                                   .arg(fileWidth)
+                                   .arg(fileHeight);
+        QCOMPARE(m_notices, told ? QStringList{notice} : QStringList());
+        // Not an edit of the operator's: no draft.
+        QVERIFY(!m_window->drafts()->contains(m_folder, QStringLiteral("a.jpg")));
+
+        // The next file read without a size is not measured against this one's.
+        chooseRow(2);
+        QCOMPARE(pixelBoxes(), QStringList{QStringLiteral("行人(100,120,200,300)")});
+        chooseRow(0);
+        m_notices.clear();
+        sendKey(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+        QCOMPARE(boxesText(filedBoxes()), boxesText({expected}));
     }
 
     // Delete takes the box the right-button menu would take: the innermost of nested boxes.
@@ -1051,7 +1418,7 @@ private slots:
         QTest::addColumn<int>("actions");
         // Per picture: row click, drag, category click, drag, "标定生成".
         QTest::newRow("mouse only") << "mouse" << 50;
-        // D once; per picture: drag, drag, category key over the second box, Ctrl+Enter.
+        // D once; per picture: drag, category key, drag, Ctrl+Enter.
         QTest::newRow("keys") << "keys" << 41;
         // D once, the first picture drawn; then per picture Ctrl+D, Ctrl+Enter.
         QTest::newRow("keys, similar shots") << "copy" << 23;
@@ -1086,11 +1453,12 @@ private slots:
                 continue;
             }
             if (road == QLatin1String("keys") || i == 0) {
-                // The key right after the drag, the mouse still on the new box: it relabels it.
+                // The category key between the drags, the mouse still on the first box: it
+                // chooses the second box's category and leaves the first as it is.
                 drag(a1, a2);
-                drag(b1, b2);
-                pointAt(b2);
+                pointAt(a2);
                 sendKey(Qt::Key_2, Qt::NoModifier);
+                drag(b1, b2);
                 iActions += 3;
             } else {
                 sendKey(Qt::Key_D, Qt::ControlModifier);
@@ -1136,7 +1504,8 @@ private slots:
 
         m_notices.clear();
         chooseRow(3);
-        QCOMPARE(categories(), QStringList{QString()});
+        // A tag no category has is shown as it is.
+        QCOMPARE(categories(), QStringList{QStringLiteral("nosuchtag")});
         QVERIFY(m_notices.isEmpty());
 
         chooseRow(4);
