@@ -434,24 +434,34 @@ int main(int argc, char *argv[])
             return usageError(QStringLiteral("empty folder argument"));
     }
 
-    const AppFolderChoice appFolderChoice = applyAppFolderChoice(strAppDir);
+    AppFolderChoice appFolderChoice = applyAppFolderChoice(strAppDir);
     if (!appFolderChoice.ok()) {
         printLine(stderr, QStringLiteral("vocdesk-batch: ") + appFolderChoice.strError);
         return ExitUsage;
     }
     // The lock comes first: while another program holds the folder nothing is written, not
-    // even a log line.
+    // even a log line or a shipped file brought back into data/.
     ensureFolder(appFolder() + QStringLiteral("/data"));
     appDataLock lock;
     if (!lock.tryLock()) {
         printLine(stderr, QStringLiteral("vocdesk-batch: ") + lock.errorText());
         return ExitUsage;
     }
+    appFolderChoice.seedShippedData();
     ensureFolder(appFolder() + QStringLiteral("/log"));
     qInstallMessageHandler(logMessageHandler);
     appFolderChoice.writeToLog();
 
     createStores();
+    // A journal or configuration that exists but cannot be read is never taken as empty:
+    // every picture would be filed again.
+    const QStringList unreadable = unreadableStoreFiles();
+    if (!unreadable.isEmpty()) {
+        for (const QString &strFile : unreadable)
+            printLine(stderr, QStringLiteral("vocdesk-batch: cannot read ") + strFile);
+        printLine(stderr, QStringLiteral("vocdesk-batch: nothing was done; make the file readable and run again"));
+        return ExitUsage;
+    }
     printReports();
     gPicOperate = new picOperate;
     gPicTruncate = new picTruncate;

@@ -95,13 +95,16 @@ void initPictureListXml::loadXml()
 {
     m_strPath = appFolder() + QStringLiteral("/data/log/pictureConfig.xml");
     m_log.setPath(appFolder() + QStringLiteral("/data/log/pictureConfig.log"));
-    QFile file(m_strPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray data;
+    QString strReason;
+    const XmlReadResult read = readWholeFile(m_strPath, data, &strReason);
+    if (read != XmlReadResult::Ok) {
         qDebug().noquote() << QStringLiteral("initPictureListXml cannot open file ") + m_strPath;
+        // Taken as empty, every picture would be filed a second time.
+        if (read == XmlReadResult::Unreadable)
+            setUnreadable(m_strPath, strReason);
         return;
     }
-    const QByteArray data = file.readAll();
-    file.close();
     if (parseOwnLayout(data, m_pictureList)) {
         rebuildIndex();
         return;
@@ -429,17 +432,28 @@ void initPictureListXml::findSourcePicture(const QString &strNewFolder, const QS
     }
 }
 
+void initPictureListXml::setUnreadable(const QString &strPath, const QString &strReason)
+{
+    m_strUnreadable = strPath + QStringLiteral(": ") + strReason;
+    m_strLastError = m_strUnreadable;
+    qDebug().noquote() << QStringLiteral("initPictureListXml cannot read file ") + m_strUnreadable
+            + QStringLiteral("; nothing is recorded until it can be read");
+}
+
 void initPictureListXml::replayLog()
 {
-    QFile file(m_log.path());
-    if (!file.exists())
+    if (!m_strUnreadable.isEmpty())
         return;
-    if (!file.open(QIODevice::ReadWrite)) {
-        qDebug().noquote() << QStringLiteral("initPictureListXml cannot open file ") + m_log.path();
-        reportToOperator(QStringLiteral("文件记录日志无法读取: ") + m_log.path());
+    QByteArray data;
+    QString strReason;
+    const XmlReadResult read = readWholeFile(m_log.path(), data, &strReason);
+    if (read == XmlReadResult::CannotOpen)
+        return;
+    if (read == XmlReadResult::Unreadable) {
+        // Its lines may name filings that the journal does not hold yet.
+        setUnreadable(m_log.path(), strReason);
         return;
     }
-    const QByteArray data = file.readAll();
     const JournalLogContent content = journalLog::parse(data);
     if (content.iBadLines > 0) {
         // Copied, not moved: its readable lines are folded in below.
@@ -453,9 +467,10 @@ void initPictureListXml::replayLog()
     if (content.bTornTail) {
         // The line a crash cut off never counted; cut it so the next line starts clean.
         qDebug().noquote() << m_log.path() + QStringLiteral(": the last line was cut off and is ignored");
-        file.resize(data.lastIndexOf('\n') + 1);
+        QFile file(m_log.path());
+        if (!file.resize(data.lastIndexOf('\n') + 1))
+            qDebug().noquote() << m_log.path() + QStringLiteral(": the cut-off line cannot be removed: ") + file.errorString();
     }
-    file.close();
 
     QHash<Key, PictureLogInfo> begun;
     QList<Key> begunOrder;
@@ -562,6 +577,10 @@ void initPictureListXml::removeEntry(PictureLogInfo *pInfo)
 
 bool initPictureListXml::writeLog(const JournalLogRecord &record, bool bSync)
 {
+    if (!m_strUnreadable.isEmpty()) {
+        m_strLastError = m_strUnreadable;
+        return false;
+    }
     QString strError;
     const QString strData = appFolder() + QStringLiteral("/data");
     ensureFolder(strData);
@@ -686,6 +705,13 @@ bool initPictureListXml::saveXml()
 bool initPictureListXml::saveXmlLocked()
 {
     const QString strFailText = m_strPath + QStringLiteral(" file open fail ");
+    if (!m_strUnreadable.isEmpty()) {
+        // What was read is not the whole journal: writing it would drop the rest.
+        qDebug().noquote() << strFailText;
+        qDebug().noquote() << m_strUnreadable + QStringLiteral(": could not be read at start, not written over");
+        m_strLastError = m_strUnreadable;
+        return false;
+    }
     // data/ and data/log/ are made one level at a time; the application folder itself is not.
     const QString strData = appFolder() + QStringLiteral("/data");
     if (!ensureFolder(strData) || !ensureFolder(strData + QStringLiteral("/log")))

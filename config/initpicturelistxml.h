@@ -27,7 +27,9 @@
 // interval behind. Filing a new picture writes a "begin" line with the chosen copy name
 // before any file is made; at load a begun filing without its entry is completed when its
 // copy and annotation file are whole, else its partial files are removed. A journal or
-// log that cannot be read is kept aside (keepAside) and reported, never overwritten.
+// log that cannot be parsed is kept aside (keepAside) and reported, never overwritten. One
+// that exists but cannot be read at all (unreadableError) stays where it is, and nothing is
+// written to either until a later start reads it: the programs stop before they file.
 // Safe to call from a worker thread while the GUI thread asks.
 class initPictureListXml : public QObject
 {
@@ -77,6 +79,9 @@ public:
     bool saveXml();
     // The reason of the last failed write, for the operator.
     QString lastError() const;
+    // "<path>: <reason>" when the journal or its log exists but could not be read at load
+    // (then every write is refused); else empty.
+    QString unreadableError() const { return m_strUnreadable; }
 
 private:
     using Key = QPair<QString, QString>;
@@ -87,6 +92,7 @@ private:
     // start-up with 50,000 entries); false, entries unchanged, for anything else.
     static bool parseOwnLayout(const QByteArray &data, QList<PictureLogInfo *> &entries);
     void replayLog();
+    void setUnreadable(const QString &strPath, const QString &strReason);
     // A begun filing without its entry: completed when whole, else its partial files go.
     void settleBegun(const PictureLogInfo &info);
     PictureLogInfo *firstMatch(const QString &strFolder, const QString &strName) const;
@@ -113,6 +119,7 @@ private:
     QElapsedTimer m_sinceCompact;
     QTimer *m_pCompactTimer = nullptr;
     QString m_strLastError;
+    QString m_strUnreadable;
     mutable QMutex m_mutex;
 };
 extern initPictureListXml *gPictureListXml;

@@ -8,29 +8,54 @@
 #include <QDomNamedNodeMap>
 #include <QDomProcessingInstruction>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "core/appclock.h"
 #include "core/operatorreports.h"
 
-XmlReadResult readXmlFile(const QString &strPath, QDomDocument &doc, const QString &strOwner)
+XmlReadResult readWholeFile(const QString &strPath, QByteArray &data, QString *pReason)
 {
+    data.clear();
     QFile file(strPath);
     if (!file.open(QIODevice::ReadOnly)) {
+        // A link to nowhere names no file either.
+        if (!QFileInfo::exists(strPath))
+            return XmlReadResult::CannotOpen;
+        *pReason = QFileInfo(strPath).isDir() ? QStringLiteral("a folder is in its place") : file.errorString();
+        return XmlReadResult::Unreadable;
+    }
+    data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *pReason = file.errorString();
+        data.clear();
+        return XmlReadResult::Unreadable;
+    }
+    return XmlReadResult::Ok;
+}
+
+XmlReadResult readXmlFile(const QString &strPath, QDomDocument &doc, const QString &strOwner, QString *pReason)
+{
+    QByteArray data;
+    QString strReason;
+    const XmlReadResult read = readWholeFile(strPath, data, &strReason);
+    if (read != XmlReadResult::Ok) {
         qDebug().noquote() << strOwner + QStringLiteral(" cannot open file ") + strPath;
-        return XmlReadResult::CannotOpen;
+        if (read == XmlReadResult::Unreadable)
+            qDebug().noquote() << strPath + QStringLiteral(" exists but cannot be read: ") + strReason;
+        if (pReason)
+            *pReason = strReason;
+        return read;
     }
     QString strError;
     int iLine = 0;
     int iColumn = 0;
-    if (!doc.setContent(&file, &strError, &iLine, &iColumn)) {
+    if (!doc.setContent(data, &strError, &iLine, &iColumn)) {
         qDebug().noquote() << strOwner + QStringLiteral(" cannot setContent file");
         qDebug().noquote() << strPath + QStringLiteral(": ") + strError
                 + QStringLiteral(" (line %1, column %2)").arg(iLine).arg(iColumn);
-        file.close();
         return XmlReadResult::CannotParse;
     }
-    file.close();
     dropNonXmlCharacters(doc);
     return XmlReadResult::Ok;
 }

@@ -502,6 +502,49 @@ private slots:
         QVERIFY(reread.containsPicture(QStringLiteral("/a"), QStringLiteral("1.jpg")));
     }
 
+    // A journal or log that exists but cannot be read (a folder in its place fails for root
+    // too) is not taken as empty: the store says which file and why, refuses every write,
+    // and leaves the file where it is; the other file is not written either.
+    void unreadableFileIsNeverTakenAsEmpty_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("journal") << kFile;
+        QTest::newRow("log") << QStringLiteral("data/log/pictureConfig.log");
+    }
+    void unreadableFileIsNeverTakenAsEmpty()
+    {
+        QFETCH(QString, file);
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(file + QStringLiteral("/inside"), "kept"));
+        if (file != kFile)
+            QVERIFY(sandbox.writeFile(kFile, journal(entry("/a", "1.jpg", "n1.jpg", "/r"))));
+        initPictureListXml store;
+        QVERIFY2(store.unreadableError().startsWith(sandbox.filePath(file) + QStringLiteral(": ")),
+                 qPrintable(store.unreadableError()));
+        QCOMPARE(sandbox.readFile(file + QStringLiteral("/inside")), QByteArray("kept"));
+        // The error passes (an I/O error that went away): what was read is still not the
+        // whole journal, so nothing is written over the file now readable.
+        QVERIFY(QDir(sandbox.filePath(file)).removeRecursively());
+        const QByteArray whole = file == kFile ? journal(entry("/a", "1.jpg", "n1.jpg", "/r")) : QByteArray();
+        QVERIFY(sandbox.writeFile(file, whole));
+        const QByteArray before = sandbox.readFile(kFile);
+        setCurrent(QStringLiteral("/a"), QStringLiteral("2.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n2.jpg"));
+        QVERIFY(!store.appendCurrentPicture());
+        PictureLogInfo info;
+        info.path = QStringLiteral("/a");
+        info.jpgName = QStringLiteral("3.jpg");
+        info.newNamePath = QStringLiteral("/r");
+        info.newName = QStringLiteral("n3.jpg");
+        QVERIFY(!store.beginFiling(info));
+        QVERIFY(!store.compact());
+        QVERIFY(!store.saveXml());
+        QCOMPARE(store.lastError(), store.unreadableError());
+        QCOMPARE(sandbox.readFile(file), whole);
+        QCOMPARE(sandbox.readFile(kFile), before);
+        QCOMPARE(QDir(sandbox.filePath(QStringLiteral("data/log"))).entryList({QStringLiteral("*.bad-*")}, QDir::AllEntries),
+                 QStringList());
+    }
+
     // A log that cannot be written: the entry is not recorded, the caller hears it.
     void failedLogWriteRecordsNothing()
     {
