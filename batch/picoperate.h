@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "batch/boxset.h"
+#include "config/pictureloginfo.h"
 #include "core/objectinfo.h"
 
 class initSignPictureXml;
@@ -71,9 +72,20 @@ public:
 
     // "yyyyMMdd_<machine id>_<counter>.jpg" with the next daily counter (not saved here).
     // Never a name whose picture, annotation file or partial copy lies in one of today's
-    // result folders: taken names are skipped. On the first call of a day the counter is
-    // brought past the highest number found among today's results.
+    // result folders, nor one the journal holds (handed out before, whether its copy is still
+    // there or was collected): taken names are skipped. On the first call of a day the counter
+    // is brought past the highest number found among today's results and the journal's names.
     QString newPictureName();
+
+    // What placeNewCopy did.
+    enum class Placement { Placed, CopyFailed, JournalFailed };
+    // Files a copy of strSource into filing.newNamePath under a new name (set in
+    // filing.newName): logs the name as begun in the journal, copies the picture to its
+    // staged name (initPictureListXml::stagedCopyPath) and gives it the new name with a step
+    // that never replaces a file. When another program took that name meanwhile (a result
+    // folder shared by two application folders), the next free name is taken. Only what
+    // this call made is removed on failure.
+    Placement placeNewCopy(const QString &strSource, PictureLogInfo &filing);
     // The names of the dated result folders.
     static QStringList resultKinds();
     // strName when neither it nor its annotation file lies in strFolder (or it is

@@ -350,6 +350,11 @@ int runAnnotate(const QString &strFolder)
     const BatchAnnotateResult result = engine.run(records);
     printer.finish();
     printLine(stderr, QStringLiteral("vocdesk-batch: %1 filed, %2 journaled already").arg(result.iFiled).arg(result.iJournaled));
+    if (result.iChanged > 0) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: %1 changed since filed (a new picture under a journaled name), "
+                                         "filed again")
+                              .arg(result.iChanged));
+    }
     if (result.iUnreadable > 0) {
         printLine(stderr, QStringLiteral("vocdesk-batch: %1 picture(s) could not be decoded and were not filed")
                               .arg(result.iUnreadable));

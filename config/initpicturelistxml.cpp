@@ -4,10 +4,12 @@
 #include <QByteArray>
 #include <QDebug>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QThread>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -368,8 +370,34 @@ void initPictureListXml::rebuildIndex()
 {
     m_index.clear();
     m_index.reserve(m_pictureList.size() * 4);
-    for (PictureLogInfo *pInfo : qAsConst(m_pictureList))
+    m_copyNames.reserve(m_pictureList.size());
+    for (PictureLogInfo *pInfo : qAsConst(m_pictureList)) {
         indexEntry(pInfo);
+        m_copyNames.insert(pInfo->newName);
+    }
+}
+
+bool initPictureListXml::holdsCopyName(const QString &strName) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_copyNames.contains(strName);
+}
+
+qlonglong initPictureListXml::highestCopyCounter(const QString &strPrefix) const
+{
+    QMutexLocker lock(&m_mutex);
+    qlonglong iHighest = 0;
+    const QString strSuffix = QStringLiteral(".jpg");
+    for (const QString &strName : m_copyNames) {
+        if (!strName.startsWith(strPrefix) || !strName.endsWith(strSuffix))
+            continue;
+        bool bNumber = false;
+        const qlonglong iCount =
+            strName.midRef(strPrefix.size(), strName.size() - strPrefix.size() - strSuffix.size()).toLongLong(&bNumber, 10);
+        if (bNumber && iCount > iHighest)
+            iHighest = iCount;
+    }
+    return iHighest;
 }
 
 PictureLogInfo *initPictureListXml::firstMatch(const QString &strFolder, const QString &strName) const
@@ -481,10 +509,13 @@ void initPictureListXml::replayLog()
             if (!begun.contains(copy))
                 begunOrder.append(copy);
             begun.insert(copy, record.info);
+            m_copyNames.insert(record.info.newName);
             break;
         case JournalLogRecord::Done:
             begun.remove(copy);
             addEntry(record.info);
+            // A crash between the entry and the removal of the staged name left it behind.
+            discardStaged(record.info.newNamePath + QLatin1Char('/') + record.info.newName);
             break;
         case JournalLogRecord::Remove:
             if (PictureLogInfo *pInfo = firstMatch(record.info.path, record.info.jpgName))
@@ -524,32 +555,80 @@ QString initPictureListXml::partialCopyPath(const QString &strCopyPath)
     return strCopyPath + QStringLiteral(".part");
 }
 
+QString initPictureListXml::stagedCopyPath(const QString &strCopyPath)
+{
+    // One staging folder per application folder: two of them sharing a result folder never
+    // write the same temporary file.
+    static QMutex idMutex;
+    static QString strFolderSeen;
+    static QString strId;
+    {
+        QMutexLocker lock(&idMutex);
+        const QString strAppFolder = appFolder();
+        if (strAppFolder != strFolderSeen) {
+            strFolderSeen = strAppFolder;
+            strId = QString::fromLatin1(
+                QCryptographicHash::hash(strAppFolder.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+        }
+    }
+    const QFileInfo copy(strCopyPath);
+    return copy.path() + QStringLiteral("/.staging-") + strId + QLatin1Char('/') + copy.fileName();
+}
+
+void initPictureListXml::discardStaged(const QString &strCopyPath)
+{
+    const QFileInfo staged(stagedCopyPath(strCopyPath));
+    const QDir folder = staged.dir();
+    if (!folder.exists())
+        return;
+    // The staged name, and the temporary files of its atomic write cut short ("<name>.XXXXXX").
+    QStringList names = folder.entryList({staged.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+    names.prepend(staged.fileName());
+    for (const QString &strName : qAsConst(names)) {
+        const QString strPath = folder.filePath(strName);
+        if (QFileInfo(strPath).isSymLink() || QFileInfo::exists(strPath))
+            QFile::remove(strPath);
+    }
+    QDir().rmdir(folder.path());
+}
+
 void initPictureListXml::settleBegun(const PictureLogInfo &info)
 {
-    // A copy name that an entry holds belongs to that entry, whatever an old line says.
-    if (firstMatch(info.newNamePath, info.newName) || firstMatch(info.path, info.jpgName))
-        return;
     const QString strCopy = info.newNamePath + QLatin1Char('/') + info.newName;
+    // A copy name that an entry holds belongs to that entry, whatever an old line says.
+    if (firstMatch(info.newNamePath, info.newName) || firstMatch(info.path, info.jpgName)) {
+        discardStaged(strCopy);
+        return;
+    }
     const QString strBase = info.newName.left(qMax(0, info.newName.size() - 4));
     const QString strXml = info.newNamePath + QLatin1Char('/') + strBase + QStringLiteral(".xml");
-    if (QFileInfo(strCopy).isFile() && isWellFormedFile(strXml)) {
+    // The copy is this filing's own only while its staged name leads to the same file. A
+    // copy of that name without it was made by someone else (another application folder
+    // sharing the result folder) and is left alone, with its annotation file.
+    const bool bOwnCopy = replaceFile::isSameFile(strCopy, stagedCopyPath(strCopy));
+    if (bOwnCopy && isWellFormedFile(strXml)) {
         qDebug().noquote() << QStringLiteral("initPictureListXml completed the filing of ") + info.path
                 + QLatin1Char('/') + info.jpgName + QStringLiteral(" as ") + strCopy;
         addEntry(info);
+        discardStaged(strCopy);
         return;
     }
     qDebug().noquote() << QStringLiteral("initPictureListXml undid the unfinished filing of ") + info.path
             + QLatin1Char('/') + info.jpgName + QStringLiteral(" as ") + strCopy;
-    removeIfPresent(strCopy);
-    removeIfPresent(strXml);
-    removeIfPresent(partialCopyPath(strCopy));
-    // Temporary files of an atomic write cut short: "<name>.XXXXXX".
-    const QDir folder(info.newNamePath);
-    const QStringList leftovers = folder.entryList({partialCopyPath(info.newName) + QStringLiteral(".??????"),
-                                                    strBase + QStringLiteral(".xml.??????")},
-                                                   QDir::Files | QDir::Hidden);
-    for (const QString &strName : leftovers)
-        removeIfPresent(folder.filePath(strName));
+    if (bOwnCopy) {
+        // The annotation file is written only once the copy's name is this filing's.
+        removeIfPresent(strCopy);
+        removeIfPresent(strXml);
+        const QDir folder(info.newNamePath);
+        const QStringList leftovers =
+            folder.entryList({strBase + QStringLiteral(".xml.??????")}, QDir::Files | QDir::Hidden);
+        for (const QString &strName : leftovers)
+            removeIfPresent(folder.filePath(strName));
+    } else if (QFileInfo::exists(strCopy)) {
+        qDebug().noquote() << QStringLiteral("initPictureListXml left alone ") + strCopy
+                + QStringLiteral(": not made by this program");
+    }
+    discardStaged(strCopy);
 }
 
 bool initPictureListXml::addEntry(const PictureLogInfo &info)
@@ -564,6 +643,7 @@ bool initPictureListXml::addEntry(const PictureLogInfo &info)
     auto *pInfo = new PictureLogInfo(info);
     m_pictureList.append(pInfo);
     indexEntry(pInfo);
+    m_copyNames.insert(info.newName);
     return true;
 }
 
@@ -623,17 +703,31 @@ bool initPictureListXml::appendCurrentPicture()
     return appendEntry(info);
 }
 
-bool initPictureListXml::appendEntry(const PictureLogInfo &info)
+bool initPictureListXml::appendEntry(const PictureLogInfo &info, bool bReplace)
 {
     QMutexLocker lock(&m_mutex);
-    if (firstMatch(info.path, info.jpgName))
-        return true;
+    if (PictureLogInfo *pOld = firstMatch(info.path, info.jpgName)) {
+        if (!bReplace)
+            return true;
+        // Its line reaches the disk with the entry's own, which follows.
+        JournalLogRecord removal;
+        removal.kind = JournalLogRecord::Remove;
+        removal.info.path = info.path;
+        removal.info.jpgName = info.jpgName;
+        if (!writeLog(removal, false))
+            return false;
+        removeEntry(pOld);
+    }
     JournalLogRecord record;
     record.kind = JournalLogRecord::Done;
     record.info = info;
     if (!writeLog(record, true))
         return false;
+    m_openFilings.remove(QThread::currentThreadId());
     addEntry(info);
+    // The entry proves the copy now; its staged name goes before a compaction empties the
+    // log that would let the next start remove it.
+    discardStaged(info.newNamePath + QLatin1Char('/') + info.newName);
     if (m_sinceCompact.elapsed() >= kCompactIntervalMs)
         compactLocked();
     else
@@ -648,7 +742,17 @@ bool initPictureListXml::beginFiling(const PictureLogInfo &info)
     record.kind = JournalLogRecord::Begin;
     record.info = info;
     // Not forced to the disk: the entry's own line, which is, carries it there.
-    return writeLog(record, false);
+    if (!writeLog(record, false))
+        return false;
+    m_copyNames.insert(info.newName);
+    m_openFilings.insert(QThread::currentThreadId(), Key(info.newNamePath, info.newName));
+    return true;
+}
+
+void initPictureListXml::abandonFiling()
+{
+    QMutexLocker lock(&m_mutex);
+    m_openFilings.remove(QThread::currentThreadId());
 }
 
 void initPictureListXml::scheduleCompaction()
@@ -671,6 +775,12 @@ bool initPictureListXml::compact()
 
 bool initPictureListXml::compactLocked()
 {
+    if (!m_openFilings.isEmpty()) {
+        // Emptying the log now would drop a filing's "begin" line while its copy is being
+        // made (the desktop's timer fires on the GUI thread while its worker files).
+        scheduleCompaction();
+        return true;
+    }
     if (!saveXmlLocked())
         return false;
     afterJournalWrite();
