@@ -146,6 +146,7 @@ void picOperate::saveLabelledPicture()
     const QString strSource = joined(strFolder, strFile);
     QString strResultFolder;
     QString strResultName;
+    m_lastPlacement = Placement::Placed;
     if (gPictureListXml->containsPicture(strFolder, strFile)) {
         gPictureListXml->findNewLocation(strFolder, strFile, strResultFolder, strResultName);
         createFolder(strResultFolder);
@@ -161,7 +162,8 @@ void picOperate::saveLabelledPicture()
         // A crash before the entry is written lets the next start settle the copy; a name
         // another program took meanwhile is never written over. A failure leaves no copy
         // under the name, which the caller checks.
-        if (placeNewCopy(strSource, info) == Placement::Placed)
+        m_lastPlacement = placeNewCopy(strSource, info);
+        if (m_lastPlacement == Placement::Placed)
             strResultName = info.newName;
     } else {
         // A picture sent back by the crop check keeps its place: its file is rewritten there.

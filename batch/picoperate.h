@@ -86,6 +86,8 @@ public:
     // folder shared by two application folders), the next free name is taken. Only what
     // this call made is removed on failure.
     Placement placeNewCopy(const QString &strSource, PictureLogInfo &filing);
+    // What the last placeNewCopy of saveLabelledPicture did (Placed when it made none).
+    Placement lastPlacement() const { return m_lastPlacement; }
     // The names of the dated result folders.
     static QStringList resultKinds();
     // strName when neither it nor its annotation file lies in strFolder (or it is
@@ -128,6 +130,7 @@ private:
     static bool isNameTaken(const QString &strDay, const QString &strName);
 
     QString m_strCounterCheckedDay;
+    Placement m_lastPlacement = Placement::Placed;
     QString m_strIpDigits;
     QString m_strMacAddress;
 };

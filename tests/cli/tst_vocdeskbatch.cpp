@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QHostInfo>
@@ -436,6 +437,17 @@ private slots:
             QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/log"))));
             QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/data/log"))));
             QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("f/process"))));
+
+            // A lock file older than any stale time still belongs to its running holder.
+            QFile lockFile(strLock);
+            QVERIFY(lockFile.open(QIODevice::ReadWrite));
+            QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+            lockFile.close();
+            QVERIFY(QFileInfo(strLock).lastModified().secsTo(QDateTime::currentDateTime()) > 60);
+            const Outcome old = annotate(QStringLiteral("f"));
+            QCOMPARE(old.iExitCode, 2);
+            QVERIFY2(old.strErr.startsWith(QStringLiteral("vocdesk-batch: 另一个程序正在使用该应用目录")), qPrintable(old.strErr));
+            QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/results"))));
         }
         // The lock of a process that has ended.
         QProcess ended;
@@ -613,6 +625,110 @@ private slots:
         QCOMPARE(info.dir().entryList({info.fileName() + QStringLiteral(".bad-*")}, QDir::AllEntries), QStringList());
         if (!file.endsWith(QLatin1String("pictureConfig.xml")))
             QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/data/log/pictureConfig.xml"))));
+    }
+
+    // Two application folders on one host whose results/ is one shared folder (each app
+    // folder's results is a link to it) file at the same time: every picture of both is
+    // filed under its own name, no copy replaces another, and each journal names exactly
+    // its own copies.
+    void twoAppFoldersSharingResultsLoseNothing()
+    {
+        const int kEach = 25;
+        const QString strShared = m_sandbox->filePath(QStringLiteral("shared/results"));
+        QVERIFY(QDir().mkpath(strShared));
+        QStringList apps;
+        for (const QString &strApp : {QStringLiteral("appA"), QStringLiteral("appB")}) {
+            const QString strFolder = m_sandbox->filePath(strApp);
+            QDirIterator it(m_sandbox->filePath(QStringLiteral("app/data")), QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString strFile = it.next();
+                const QString strTarget = strFolder + QStringLiteral("/data/")
+                    + QDir(m_sandbox->filePath(QStringLiteral("app/data"))).relativeFilePath(strFile);
+                QVERIFY(QDir().mkpath(QFileInfo(strTarget).path()));
+                QVERIFY(QFile::copy(strFile, strTarget));
+            }
+            QVERIFY(QFile::link(strShared, strFolder + QStringLiteral("/results")));
+            apps << strFolder;
+            for (int i = 0; i < kEach; ++i) {
+                QVERIFY(m_sandbox->writeJpeg(QStringLiteral("src%1/p%2.jpg").arg(strApp).arg(i), 40 + i,
+                                             30 + (strApp == QLatin1String("appA") ? 0 : 40), QColor::fromHsv(i * 9, 180, 200)));
+            }
+        }
+        QList<QProcess *> runs;
+        for (const QString &strFolder : apps) {
+            auto *pRun = new QProcess(this);
+            pRun->setProgram(program());
+            pRun->setArguments({QStringLiteral("--app-dir"), strFolder, QStringLiteral("annotate"),
+                                m_sandbox->filePath(QStringLiteral("src") + QFileInfo(strFolder).fileName())});
+            runs << pRun;
+        }
+        for (QProcess *pRun : runs)
+            pRun->start();
+        for (QProcess *pRun : runs) {
+            QVERIFY(pRun->waitForFinished(120000));
+            QVERIFY2(pRun->exitCode() == 0, pRun->readAllStandardError().constData());
+        }
+        qDeleteAll(runs);
+
+        QSet<QString> copies;
+        for (const QString &strFolder : apps) {
+            QDomDocument journal;
+            QVERIFY(journal.setContent(m_sandbox->readFile(strFolder + QStringLiteral("/data/log/pictureConfig.xml"))));
+            int iEntries = 0;
+            for (QDomElement e = journal.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+                ++iEntries;
+                const QString strCopy = e.attribute(QStringLiteral("newNamePath")) + QLatin1Char('/') + e.attribute(QStringLiteral("newName"));
+                const QString strSource = e.attribute(QStringLiteral("path")) + QLatin1Char('/') + e.attribute(QStringLiteral("jpgName"));
+                QVERIFY2(m_sandbox->readFile(strCopy) == m_sandbox->readFile(strSource), qPrintable(strCopy));
+                QVERIFY2(!copies.contains(QFileInfo(strCopy).fileName()), qPrintable(strCopy));
+                copies.insert(QFileInfo(strCopy).fileName());
+            }
+            QCOMPARE(iEntries, kEach);
+        }
+        QStringList files;
+        QDirIterator it(strShared, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString strPath = it.next();
+            if (QFileInfo(strPath).isFile())
+                files << strPath;
+            else
+                QVERIFY2(!QFileInfo(strPath).fileName().startsWith(QLatin1Char('.')), qPrintable(strPath));
+        }
+        QCOMPARE(files.size(), 4 * kEach);
+    }
+
+    // A run killed before its end never saved the day's counter. Once today's results were
+    // collected and moved away, the next run still hands out none of the journaled names.
+    void namesAreNotHandedOutAgainAfterACrash()
+    {
+        for (int i = 0; i < 6; ++i)
+            picture(QStringLiteral("first/p%1.jpg").arg(i));
+        QProcess killed;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Killed right after the third picture's entry (a "begin" and an entry line each).
+        environment.insert(QStringLiteral("VOCDESK_KILL_AFTER_JOURNAL_WRITES"), QStringLiteral("6"));
+        killed.setProcessEnvironment(environment);
+        killed.start(program(), withApp({QStringLiteral("annotate"), m_sandbox->filePath(QStringLiteral("first"))}));
+        QVERIFY(killed.waitForFinished(120000));
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+        const QSet<QString> collected = [this]() {
+            QSet<QString> names;
+            for (const QString &strPath : results().keys())
+                names.insert(QFileInfo(strPath).fileName());
+            return names;
+        }();
+        QCOMPARE(collected.size(), 6);
+        QVERIFY(QDir().rename(m_sandbox->filePath(QStringLiteral("app/results")), m_sandbox->filePath(QStringLiteral("collected"))));
+
+        for (int i = 0; i < 4; ++i)
+            picture(QStringLiteral("second/q%1.jpg").arg(i));
+        QCOMPARE(annotate(QStringLiteral("second")).iExitCode, 0);
+        QCOMPARE(annotate(QStringLiteral("first")).iExitCode, 0);
+        const QMap<QString, QByteArray> after = results();
+        QCOMPARE(after.size(), 2 * (4 + 3));
+        for (const QString &strPath : after.keys())
+            QVERIFY2(!collected.contains(QFileInfo(strPath).fileName()), qPrintable(strPath));
+        QCOMPARE(journalEntries(), 10);
     }
 
     void annotateFolderWithoutPictures()

@@ -546,6 +546,36 @@ private slots:
                  QStringList());
     }
 
+    // A log ending in a torn line is cut back to its last whole line, line end included,
+    // so the next line starts clean. Here the journal cannot be written (a link into a
+    // missing folder), so the log is never folded away: both entries must read back from it.
+    void tornTailIsCutAfterTheLastLineEnd()
+    {
+        TestSandbox sandbox;
+        JournalLogRecord first;
+        first.kind = JournalLogRecord::Done;
+        first.info = {QStringLiteral("2026-12-12"), QStringLiteral("/a"), QStringLiteral("1.jpg"), QString(),
+                      QStringLiteral("n1.jpg"), QStringLiteral("/r")};
+        const QByteArray whole = journalLog::encode(first);
+        QVERIFY(sandbox.writeFile(QStringLiteral("data/log/pictureConfig.log"), whole + whole.left(whole.size() / 2)));
+        QVERIFY(QFile::link(sandbox.filePath(QStringLiteral("missing/journal.xml")), sandbox.filePath(kFile)));
+        {
+            initPictureListXml store;
+            QVERIFY(store.containsPicture(QStringLiteral("/a"), QStringLiteral("1.jpg")));
+            QCOMPARE(sandbox.readFile(QStringLiteral("data/log/pictureConfig.log")), whole);
+            setCurrent(QStringLiteral("/a"), QStringLiteral("2.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n2.jpg"));
+            QVERIFY(store.appendCurrentPicture());
+            QVERIFY(!store.compact());
+        }
+        const JournalLogContent content = journalLog::parse(sandbox.readFile(QStringLiteral("data/log/pictureConfig.log")));
+        QCOMPARE(content.iBadLines, 0);
+        QVERIFY(!content.bTornTail);
+        QCOMPARE(content.records.size(), 2);
+        initPictureListXml reread;
+        QVERIFY(reread.containsPicture(QStringLiteral("/a"), QStringLiteral("1.jpg")));
+        QVERIFY(reread.containsPicture(QStringLiteral("/a"), QStringLiteral("2.jpg")));
+    }
+
     // A log that cannot be written: the entry is not recorded, the caller hears it.
     void failedLogWriteRecordsNothing()
     {
