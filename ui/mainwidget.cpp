@@ -335,9 +335,12 @@ bool mainWidget::fileCurrentPicture()
         && gPictureListXml->appendCurrentPicture();
     if (!bJournalOk) {
         if (bNewCopy) {
+            // The copy's name was this filing's own (never another program's file).
             QFile::remove(strCopy);
             if (!bAnnotationOk)
                 QFile::remove(gSignPictureXml->signXmlPath(0));
+            initPictureListXml::discardStaged(strCopy);
+            gPictureListXml->abandonFiling();
         }
         gSystemConfigXml->saveSystemConfig();
         if (!bAnnotationOk) {

@@ -1181,8 +1181,10 @@ private slots:
         chooseRow(0);
         drag(QPoint(40, 40), QPoint(140, 140));
         {
-            FileSizeLimit limit(200);
+            // The disk fills up during the copy: the journal's line (written first) still fits.
+            FileSizeLimit limit(1000);
             QVERIFY(limit.isActive());
+            QVERIFY(QFileInfo(m_folder + QStringLiteral("/a.jpg")).size() > 1000);
             QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
         }
         QCOMPARE(m_messages, QStringList{QStringLiteral("图片标记失败，图片复制不成功！")});
