@@ -437,18 +437,23 @@ private slots:
             QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/log"))));
             QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/data/log"))));
             QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("f/process"))));
-
-            // A lock file older than any stale time still belongs to its running holder.
+        }
+        // The lock file of a running holder, older than any stale time (and without the
+        // file lock a holder on a local disk keeps, as on a network share): still refused.
+        // (The holder here is this test program: its pid, its name, this host.)
+        QVERIFY(m_sandbox->writeFile(strLock, QByteArray::number(QCoreApplication::applicationPid()) + "\n"
+                                                  + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "\n"
+                                                  + QHostInfo::localHostName().toUtf8() + "\n"));
+        {
             QFile lockFile(strLock);
             QVERIFY(lockFile.open(QIODevice::ReadWrite));
             QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-            lockFile.close();
-            QVERIFY(QFileInfo(strLock).lastModified().secsTo(QDateTime::currentDateTime()) > 60);
-            const Outcome old = annotate(QStringLiteral("f"));
-            QCOMPARE(old.iExitCode, 2);
-            QVERIFY2(old.strErr.startsWith(QStringLiteral("vocdesk-batch: 另一个程序正在使用该应用目录")), qPrintable(old.strErr));
-            QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/results"))));
         }
+        QVERIFY(QFileInfo(strLock).lastModified().secsTo(QDateTime::currentDateTime()) > 60);
+        const Outcome old = annotate(QStringLiteral("f"));
+        QCOMPARE(old.iExitCode, 2);
+        QVERIFY2(old.strErr.startsWith(QStringLiteral("vocdesk-batch: 另一个程序正在使用该应用目录")), qPrintable(old.strErr));
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/results"))));
         // The lock of a process that has ended.
         QProcess ended;
         ended.start(QStringLiteral("true"), QStringList());
