@@ -529,6 +529,18 @@ private slots:
         for (PictureInfo &record : records)
             pointers << &record;
         signCreateAllThread worker(pointers);
+        // However the test ends, the worker goes on to its end before it is destroyed.
+        struct WorkerRelease
+        {
+            QSemaphore &goOn;
+            QThread &worker;
+            ~WorkerRelease()
+            {
+                goOn.release(100);
+                worker.wait(30000);
+                replaceFile::setSyncObserver(nullptr);
+            }
+        } release{goOn, worker};
         worker.start();
         const QString strLog = path(QStringLiteral("data/log/pictureConfig.log"));
         for (int i = 0; i < 2; ++i) {
