@@ -92,22 +92,6 @@ bool isFileable(const PictureInfo &record)
         && xmlCanHold(record.strXmlName);
 }
 
-// A journaled picture is a new one under the old name when its filed copy is still there
-// with another size.
-bool changedSinceFiled(const PictureInfo &record)
-{
-    QString strFolder;
-    QString strName;
-    gPictureListXml->findNewLocation(record.strPicPath, record.strPicName, strFolder, strName);
-    if (strFolder.isEmpty() || strName.isEmpty())
-        return false;
-    const QFileInfo copy(joined(strFolder, strName));
-    const QFileInfo source(joined(record.strPicPath, record.strPicName));
-    if (!copy.isFile() || !source.isFile() || copy == source)
-        return false;
-    return copy.size() != source.size();
-}
-
 void removeQuietly(const QString &strPath)
 {
     if (QFileInfo::exists(strPath) && !QFile::remove(strPath))
@@ -143,7 +127,7 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
             if (m_progress)
                 m_progress(i + 1, pictures.size(), strSource);
         };
-        const bool bChanged = record.bJournaled && changedSinceFiled(record);
+        const bool bChanged = record.bJournaled && picOperate::changedSinceFiled(record.strPicPath, record.strPicName);
         if (record.bJournaled && !bChanged) {
             ++result.iJournaled;
             reportProgress();

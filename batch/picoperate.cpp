@@ -147,7 +147,8 @@ void picOperate::saveLabelledPicture()
     QString strResultFolder;
     QString strResultName;
     m_lastPlacement = Placement::Placed;
-    if (gPictureListXml->containsPicture(strFolder, strFile)) {
+    // A new picture under a journaled name gets a copy of its own: the filed one stays.
+    if (gPictureListXml->containsPicture(strFolder, strFile) && !changedSinceFiled(strFolder, strFile)) {
         gPictureListXml->findNewLocation(strFolder, strFile, strResultFolder, strResultName);
         createFolder(strResultFolder);
         copyPicture(strSource, joined(strResultFolder, strResultName));
@@ -394,6 +395,20 @@ QString picOperate::newPictureName()
             return strName;
         qDebug().noquote() << QStringLiteral("picOperate::newPictureName skips the taken name ") + strName;
     }
+}
+
+bool picOperate::changedSinceFiled(const QString &strFolder, const QString &strName)
+{
+    QString strCopyFolder;
+    QString strCopyName;
+    gPictureListXml->findNewLocation(strFolder, strName, strCopyFolder, strCopyName);
+    if (strCopyFolder.isEmpty() || strCopyName.isEmpty())
+        return false;
+    const QFileInfo copy(joined(strCopyFolder, strCopyName));
+    const QFileInfo source(joined(strFolder, strName));
+    if (!copy.isFile() || !source.isFile() || sameFile(copy.absoluteFilePath(), source.absoluteFilePath()))
+        return false;
+    return copy.size() != source.size();
 }
 
 picOperate::Placement picOperate::placeNewCopy(const QString &strSource, PictureLogInfo &filing)

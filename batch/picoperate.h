@@ -77,6 +77,11 @@ public:
     // is brought past the highest number found among today's results and the journal's names.
     QString newPictureName();
 
+    // A journaled picture is a new one under the old name (a refilled drop folder, a camera
+    // counter that wrapped) when its filed copy is still there with another size than the
+    // picture. Once the copy was collected the journal entry alone counts: false.
+    static bool changedSinceFiled(const QString &strFolder, const QString &strName);
+
     // What placeNewCopy did.
     enum class Placement { Placed, CopyFailed, JournalFailed };
     // Files a copy of strSource into filing.newNamePath under a new name (set in

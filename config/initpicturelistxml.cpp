@@ -596,17 +596,20 @@ void initPictureListXml::settleBegun(const PictureLogInfo &info)
 {
     const QString strCopy = info.newNamePath + QLatin1Char('/') + info.newName;
     // A copy name that an entry holds belongs to that entry, whatever an old line says.
-    if (firstMatch(info.newNamePath, info.newName) || firstMatch(info.path, info.jpgName)) {
+    if (firstMatch(info.newNamePath, info.newName)) {
         discardStaged(strCopy);
         return;
     }
+    // A source journaled under another copy (a new picture under its name was being filed
+    // again): the unfinished copy is undone, the next run files it again.
+    const bool bSourceJournaled = firstMatch(info.path, info.jpgName) != nullptr;
     const QString strBase = info.newName.left(qMax(0, info.newName.size() - 4));
     const QString strXml = info.newNamePath + QLatin1Char('/') + strBase + QStringLiteral(".xml");
     // The copy is this filing's own only while its staged name leads to the same file. A
     // copy of that name without it was made by someone else (another application folder
     // sharing the result folder) and is left alone, with its annotation file.
     const bool bOwnCopy = replaceFile::isSameFile(strCopy, stagedCopyPath(strCopy));
-    if (bOwnCopy && isWellFormedFile(strXml)) {
+    if (bOwnCopy && !bSourceJournaled && isWellFormedFile(strXml)) {
         qDebug().noquote() << QStringLiteral("initPictureListXml completed the filing of ") + info.path
                 + QLatin1Char('/') + info.jpgName + QStringLiteral(" as ") + strCopy;
         addEntry(info);
@@ -691,7 +694,7 @@ bool initPictureListXml::removePicture(const QString &strFolder, const QString &
     return compactLocked();
 }
 
-bool initPictureListXml::appendCurrentPicture()
+bool initPictureListXml::appendCurrentPicture(bool bReplace)
 {
     PictureLogInfo info;
     info.dateTime = appToday().toString(QStringLiteral("yyyy-MM-dd"));
@@ -700,7 +703,7 @@ bool initPictureListXml::appendCurrentPicture()
     info.xmlName = gInitData->strXmlName;
     info.newName = gInitData->strResultName;
     info.newNamePath = gInitData->strResultPath;
-    return appendEntry(info);
+    return appendEntry(info, bReplace);
 }
 
 bool initPictureListXml::appendEntry(const PictureLogInfo &info, bool bReplace)
