@@ -147,8 +147,7 @@ void picOperate::saveLabelledPicture()
     QString strResultFolder;
     QString strResultName;
     m_lastPlacement = Placement::Placed;
-    // A new picture under a journaled name gets a copy of its own: the filed one stays.
-    if (gPictureListXml->containsPicture(strFolder, strFile) && !changedSinceFiled(strFolder, strFile)) {
+    if (gPictureListXml->containsPicture(strFolder, strFile)) {
         gPictureListXml->findNewLocation(strFolder, strFile, strResultFolder, strResultName);
         createFolder(strResultFolder);
         copyPicture(strSource, joined(strResultFolder, strResultName));

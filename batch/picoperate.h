@@ -77,9 +77,11 @@ public:
     // is brought past the highest number found among today's results and the journal's names.
     QString newPictureName();
 
-    // A journaled picture is a new one under the old name (a refilled drop folder, a camera
-    // counter that wrapped) when its filed copy is still there with another size than the
-    // picture. Once the copy was collected the journal entry alone counts: false.
+    // For batch annotation: a journaled picture is a new one under the old name (a refilled
+    // drop folder, a camera counter that wrapped) when its filed copy is still there with
+    // another size than the picture. Once the copy was collected the journal entry alone
+    // counts: false. (The desktop program re-files a journaled picture under its own name:
+    // the operator sees it, and may have smudged it.)
     static bool changedSinceFiled(const QString &strFolder, const QString &strName);
 
     // What placeNewCopy did.

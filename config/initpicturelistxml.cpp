@@ -694,7 +694,7 @@ bool initPictureListXml::removePicture(const QString &strFolder, const QString &
     return compactLocked();
 }
 
-bool initPictureListXml::appendCurrentPicture(bool bReplace)
+bool initPictureListXml::appendCurrentPicture()
 {
     PictureLogInfo info;
     info.dateTime = appToday().toString(QStringLiteral("yyyy-MM-dd"));
@@ -703,7 +703,7 @@ bool initPictureListXml::appendCurrentPicture(bool bReplace)
     info.xmlName = gInitData->strXmlName;
     info.newName = gInitData->strResultName;
     info.newNamePath = gInitData->strResultPath;
-    return appendEntry(info, bReplace);
+    return appendEntry(info);
 }
 
 bool initPictureListXml::appendEntry(const PictureLogInfo &info, bool bReplace)

@@ -64,9 +64,8 @@ public:
     bool removePicture(const QString &strFolder, const QString &strName);
     // Records the data model's current picture and its labelled copy (result folder and
     // name) with today's date; does nothing (true) when the picture is recorded already.
-    // False, nothing recorded, when the log could not be written. With bReplace the entry of
-    // the picture, if any, is replaced (see appendEntry).
-    bool appendCurrentPicture(bool bReplace = false);
+    // False, nothing recorded, when the log could not be written.
+    bool appendCurrentPicture();
     // The same for an entry given whole (the batch engine's own picture context). With
     // bReplace, an entry of the same source picture is replaced by this one (a new picture
     // under a journaled name); its filed copy stays where it is.

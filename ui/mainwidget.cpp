@@ -311,11 +311,8 @@ bool mainWidget::fileCurrentPicture()
     gPicOperate->createObjectList(scene()->boxRecords(), gInitData->iPicWidth, gInitData->iPicHeight);
     // A new copy (not the rewrite of a journaled picture's own result, nor a picture of the
     // crop check that is rewritten in place) is undone when the filing fails.
-    const bool bJournaled = gPictureListXml->containsPicture(gInitData->strPicPath, gInitData->strPicName);
-    // A new picture under a journaled name (its filed copy differs) gets a copy of its own,
-    // and its entry replaces the old one.
-    const bool bChanged = bJournaled && picOperate::changedSinceFiled(gInitData->strPicPath, gInitData->strPicName);
-    const bool bNewCopy = (!bJournaled || bChanged) && !gInitData->bErrorMarked;
+    const bool bNewCopy = !gPictureListXml->containsPicture(gInitData->strPicPath, gInitData->strPicName)
+        && !gInitData->bErrorMarked;
     gPicOperate->saveLabelledPicture();
     const QString strCopy = gInitData->strResultPath + QLatin1Char('/') + gInitData->strResultName;
     const QFileInfo copyInfo(strCopy);
@@ -335,7 +332,7 @@ bool mainWidget::fileCurrentPicture()
     const bool bAnnotationOk = gSignPictureXml->lastSaveOk();
     // The result folder's entries reach the disk before the journal counts the filing.
     const bool bJournalOk = bAnnotationOk && replaceFile::syncFolder(gInitData->strResultPath)
-        && gPictureListXml->appendCurrentPicture(bChanged && bNewCopy);
+        && gPictureListXml->appendCurrentPicture();
     if (!bJournalOk) {
         if (bNewCopy) {
             // The copy's name was this filing's own (never another program's file).

@@ -19,7 +19,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QWindow>
-#include <QMap>
 #include <QtTest>
 
 #include <cmath>
@@ -425,44 +424,6 @@ private slots:
         QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
         QCOMPARE(filesIn(added), files);
         QCOMPARE(boxesText(readBoxes(xml)), boxesText(expected));
-    }
-
-    // A new picture under a filed picture's name (a refilled folder) whose filed copy is still
-    // there with another size: filing it makes a copy of its own and replaces the journal
-    // entry; the earlier copy and its annotation file stay untouched.
-    void aNewPictureUnderAFiledNameGetsItsOwnCopy()
-    {
-        makeWindow();
-        browse();
-        chooseRow(0);
-        drag(QPoint(100, 90), QPoint(300, 260));
-        QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
-        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
-        const QString added = resultFolder(QStringLiteral("新增"));
-        const QStringList first = filesIn(added);
-        QCOMPARE(first.size(), 2);
-        QMap<QString, QByteArray> before;
-        for (const QString &strName : first)
-            before.insert(strName, m_sandbox->readFile(added + QLatin1Char('/') + strName));
-
-        QVERIFY(m_sandbox->writeJpeg(m_folder + QStringLiteral("/a.jpg"), kPicWidth / 2, kPicHeight / 2, Qt::yellow));
-        browse();
-        chooseRow(0);
-        QCOMPARE(gInitData->iPicWidth, kPicWidth / 2);
-        m_notices.clear();
-        drag(QPoint(60, 60), QPoint(200, 200));
-        QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
-        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
-        const QStringList after = filesIn(added);
-        QCOMPARE(after.size(), 4);
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            QCOMPARE(m_sandbox->readFile(added + QLatin1Char('/') + it.key()), it.value());
-        QString strFolder;
-        QString strName;
-        gPictureListXml->findNewLocation(m_folder, QStringLiteral("a.jpg"), strFolder, strName);
-        QVERIFY(!first.contains(strName));
-        QCOMPARE(m_sandbox->readFile(strFolder + QLatin1Char('/') + strName), m_sandbox->readFile(m_folder + QStringLiteral("/a.jpg")));
-        QCOMPARE(gPictureListXml->pictureList().size(), 1);
     }
 
     // A picture cut short (an interrupted copy) shows with its missing rows filled in, but is
