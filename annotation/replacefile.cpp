@@ -10,7 +10,10 @@
 #include <cstdio>
 
 #ifndef Q_OS_WIN
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -20,6 +23,12 @@
 
 namespace {
 const qint64 kChunk = 1 << 20;
+
+replaceFile::SyncObserver &syncObserver()
+{
+    static replaceFile::SyncObserver observer;
+    return observer;
+}
 
 // Streams source (or data when source is null) into device; false on a short write.
 bool fill(QFileDevice &device, QFile *pSource, const QByteArray &data, QString *pError)
@@ -134,6 +143,59 @@ bool replaceFile::copy(const QString &strSource, const QString &strTarget, Durab
     return true;
 }
 
+replaceFile::Placement replaceFile::placeNoReplace(const QString &strFrom, const QString &strTo, QString *pError)
+{
+#ifdef Q_OS_WIN
+    // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
+    if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(strFrom).utf16()),
+                    reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(strTo).utf16()), 0))
+        return Placed;
+    const DWORD iError = GetLastError();
+    if (iError == ERROR_ALREADY_EXISTS || iError == ERROR_FILE_EXISTS)
+        return Exists;
+    if (pError)
+        *pError = QStringLiteral("cannot move the file into place (error %1)").arg(iError);
+    return Failed;
+#else
+    const QByteArray from = QFile::encodeName(strFrom);
+    const QByteArray to = QFile::encodeName(strTo);
+    if (::link(from.constData(), to.constData()) == 0)
+        return Placed;
+    int iError = errno;
+    if (iError == EEXIST)
+        return Exists;
+#ifdef RENAME_NOREPLACE
+    // File systems without hard links (FAT, some network shares).
+    if (iError == EPERM || iError == EOPNOTSUPP || iError == ENOSYS || iError == EMLINK) {
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return Placed;
+        iError = errno;
+        if (iError == EEXIST)
+            return Exists;
+    }
+#endif
+    if (pError)
+        *pError = QString::fromLocal8Bit(std::strerror(iError));
+    return Failed;
+#endif
+}
+
+bool replaceFile::isSameFile(const QString &strFirst, const QString &strSecond)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(strFirst)
+    Q_UNUSED(strSecond)
+    return false;
+#else
+    struct stat first;
+    struct stat second;
+    if (::lstat(QFile::encodeName(strFirst).constData(), &first) != 0
+        || ::lstat(QFile::encodeName(strSecond).constData(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+#endif
+}
+
 bool replaceFile::syncFolder(const QString &strFolder)
 {
 #ifdef Q_OS_WIN
@@ -146,6 +208,13 @@ bool replaceFile::syncFolder(const QString &strFolder)
         return false;
     const bool bSynced = ::fsync(fd) == 0;
     ::close(fd);
+    if (bSynced && syncObserver())
+        syncObserver()(QDir::cleanPath(strFolder));
     return bSynced;
 #endif
+}
+
+void replaceFile::setSyncObserver(SyncObserver observer)
+{
+    syncObserver() = std::move(observer);
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Replaces a file in one step: the new content goes into a temporary file beside the
 // target, which is then renamed over it, so a reader or a crash sees the old file or the
 // new one, never a cut one. Synced writes also flush the data to the disk before the
@@ -17,7 +19,22 @@ public:
     static bool write(const QString &strPath, const QByteArray &data, Durability durability, QString *pError);
     // Copies strSource over strTarget; true when the copy has the source's size.
     static bool copy(const QString &strSource, const QString &strTarget, Durability durability, QString *pError);
+    // What placeNoReplace did.
+    enum Placement { Placed, Exists, Failed };
+    // Gives the file strFrom the name strTo as well, in one step that never replaces an
+    // existing strTo (link(); where the file system has no hard links, a rename with
+    // RENAME_NOREPLACE, which takes the name strFrom away). Exists when strTo is there
+    // already: nothing changed. pError receives the reason of a failure.
+    static Placement placeNoReplace(const QString &strFrom, const QString &strTo, QString *pError);
+    // Whether both names lead to one and the same file (device and inode); false when either
+    // is missing.
+    static bool isSameFile(const QString &strFirst, const QString &strSecond);
     // Forces the folder's own entries (names made, renamed or removed in it) to the disk: a
     // synced file is only safe from a power cut once the entry naming it is on disk too.
     static bool syncFolder(const QString &strFolder);
+
+    // Seam for tests: called with the folder after each successful syncFolder (the moment a
+    // rename became durable); none in the programs.
+    using SyncObserver = std::function<void(const QString &strFolder)>;
+    static void setSyncObserver(SyncObserver observer);
 };

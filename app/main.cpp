@@ -11,6 +11,7 @@
 #include "core/appfolder.h"
 #include "core/logwriter.h"
 #include "core/operatorreports.h"
+#include "core/stores.h"
 #include "ui/commonwidgetfunc.h"
 #include "ui/mainwidget.h"
 #include "ui/widgetfactory.h"
@@ -27,17 +28,6 @@ int main(int argc, char *argv[])
     Q_INIT_RESOURCE(resources);
     QApplication app(argc, argv);
 
-    // An installed program keeps its files under $XDG_DATA_HOME/vocdesk, never beside itself.
-    const AppFolderChoice appFolderChoice = applyAppFolderChoice(appDirArgument(app.arguments()));
-    if (!appFolderChoice.ok()) {
-        std::fprintf(stderr, "vocdesk: %s\n", appFolderChoice.strError.toLocal8Bit().constData());
-        return 2;
-    }
-    ensureFolder(appFolder() + QStringLiteral("/log"));
-    ensureFolder(appFolder() + QStringLiteral("/data"));
-    qInstallMessageHandler(logMessageHandler);
-    appFolderChoice.writeToLog();
-
     QApplication::setFont(widgetFactory::applicationFont());
 
     QFile styleFile(QStringLiteral(":/resource/skin.css"));
@@ -47,12 +37,38 @@ int main(int argc, char *argv[])
     }
     app.setWindowIcon(QIcon(QStringLiteral(":/resource/Icon.png")));
 
-    // One program at a time writes the application folder's counter and journal.
+    // An installed program keeps its files under $XDG_DATA_HOME/vocdesk, never beside itself.
+    AppFolderChoice appFolderChoice = applyAppFolderChoice(appDirArgument(app.arguments()));
+    if (!appFolderChoice.ok()) {
+        std::fprintf(stderr, "vocdesk: %s\n", appFolderChoice.strError.toUtf8().constData());
+        commonWidgetFunc::showMessage(appFolderChoice.strError);
+        return 2;
+    }
+
+    // One program at a time writes the application folder's counter and journal. The lock
+    // comes first: a refused start writes nothing, not even a log line.
+    ensureFolder(appFolder() + QStringLiteral("/data"));
     appDataLock lock;
     if (!lock.tryLock()) {
-        qDebug("%s", qUtf8Printable(QStringLiteral("vocdesk not started: ") + lock.errorText()));
+        std::fprintf(stderr, "vocdesk not started: %s\n", lock.errorText().toUtf8().constData());
         commonWidgetFunc::showMessage(lock.errorText());
         return 1;
+    }
+    appFolderChoice.seedShippedData();
+    ensureFolder(appFolder() + QStringLiteral("/log"));
+    qInstallMessageHandler(logMessageHandler);
+    appFolderChoice.writeToLog();
+
+    // A journal or configuration that exists but cannot be read is never taken as empty:
+    // every picture would be filed again. The window is not built.
+    createStores();
+    const QStringList unreadable = unreadableStoreFiles();
+    if (!unreadable.isEmpty()) {
+        const QString strText = QStringLiteral("文件存在但无法读取，程序未启动，请检查后再试：\n") + unreadable.join(QLatin1Char('\n'));
+        qDebug("%s", qUtf8Printable(QStringLiteral("vocdesk not started: ") + unreadable.join(QStringLiteral("; "))));
+        std::fprintf(stderr, "vocdesk not started: cannot read %s\n", unreadable.join(QStringLiteral("; ")).toUtf8().constData());
+        commonWidgetFunc::showMessage(strText);
+        return 2;
     }
 
     // Builds every panel; its view container loads the configuration files.

@@ -1,5 +1,6 @@
 #include "batch/batchannotateengine.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include "config/initsystemconfigxml.h"
 #include "core/commonfunc.h"
 #include "core/appclock.h"
+#include "core/picturecheck.h"
 #include "core/xmlfile.h"
 
 batchAnnotateEngine::batchAnnotateEngine(picOperate *pOperate)
@@ -50,7 +52,27 @@ struct DecodedPicture
 
 DecodedPicture decode(const QString &strPath)
 {
-    QImageReader reader(strPath);
+    DecodedPicture decoded;
+    // Read once: the bytes prove the JPEG reaches its end marker (a file cut short still
+    // decodes, its missing rows filled in), then the decoder reads them from memory.
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        decoded.strError = file.errorString();
+        return decoded;
+    }
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        decoded.strError = file.errorString();
+        return decoded;
+    }
+    file.close();
+    if (!pictureCheck::jpegComplete(data)) {
+        decoded.strError = pictureCheck::truncatedText();
+        return decoded;
+    }
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     // The size comes from the header. Decoding at an eighth of it still proves that the
     // picture data reads (a JPEG decoder reads every coefficient at any scale), at a
     // fraction of the cost of the whole picture.
@@ -59,7 +81,6 @@ DecodedPicture decode(const QString &strPath)
     if (bHeaderSize)
         reader.setScaledSize(QSize((headerSize.width() + 7) / 8, (headerSize.height() + 7) / 8));
     QImage picture;
-    DecodedPicture decoded;
     decoded.bOk = reader.read(&picture);
     decoded.size = bHeaderSize ? headerSize : picture.size();
     decoded.strError = reader.errorString();
@@ -116,7 +137,8 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
             if (m_progress)
                 m_progress(i + 1, pictures.size(), strSource);
         };
-        if (record.bJournaled) {
+        const bool bChanged = record.bJournaled && picOperate::changedSinceFiled(record.strPicPath, record.strPicName);
+        if (record.bJournaled && !bChanged) {
             ++result.iJournaled;
             reportProgress();
             continue;
@@ -154,50 +176,57 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
         filing.jpgName = record.strPicName;
         filing.xmlName = record.strXmlName;
         filing.newNamePath = m_pOperate->correctFolder();
-        filing.newName = m_pOperate->newPictureName();
-        const QString strNewPath = joined(filing.newNamePath, filing.newName);
-        const QString strPartial = initPictureListXml::partialCopyPath(strNewPath);
-        const QString strNewXml = commonFunc::annotationNameOf(strNewPath);
-
-        if (!gPictureListXml->beginFiling(filing)) {
+        // The copy gets a name no one holds, by a step that never replaces a file; from then on
+        // the name and its annotation file are this filing's, and only they are removed when
+        // a later step fails.
+        const picOperate::Placement placement = m_pOperate->placeNewCopy(strSource, filing);
+        if (placement == picOperate::Placement::JournalFailed) {
             result.bJournalFailed = true;
             break;
         }
-        if (!m_pOperate->copyPicture(strSource, strPartial)) {
+        if (placement != picOperate::Placement::Placed) {
             qDebug() << "signCreateAllThread copy failed, not journaled:" << strSource;
-            removeQuietly(strPartial);
             ++result.iCopyFailed;
             reportProgress();
             continue;
         }
+        const QString strNewPath = joined(filing.newNamePath, filing.newName);
+        const QString strNewXml = commonFunc::annotationNameOf(strNewPath);
+        const auto undo = [&]() {
+            removeQuietly(strNewPath);
+            removeQuietly(strNewXml);
+            initPictureListXml::discardStaged(strNewPath);
+            gPictureListXml->abandonFiling();
+        };
         if (!picOperate::writeAnnotation(doc, strNewPath, picture.size)) {
             qDebug().noquote() << QStringLiteral("signCreateAllThread annotation file not written, not filed: ") + strNewXml;
-            removeQuietly(strPartial);
-            removeQuietly(strNewXml);
+            undo();
             ++result.iWriteFailed;
             reportProgress();
             continue;
         }
         // The folder is forced to the disk before the entry counts: the names of the copy and
         // its annotation file must survive a power cut as their contents do.
-        if (!QFile::rename(strPartial, strNewPath) || !replaceFile::syncFolder(filing.newNamePath)) {
+        if (!replaceFile::syncFolder(filing.newNamePath)) {
             qDebug().noquote() << QStringLiteral("signCreateAllThread copy cannot be put in place, not filed: ") + strNewPath;
-            removeQuietly(strPartial);
-            removeQuietly(strNewPath);
-            removeQuietly(strNewXml);
+            undo();
             ++result.iCopyFailed;
             reportProgress();
             continue;
         }
-        if (!gPictureListXml->appendEntry(filing)) {
+        if (!gPictureListXml->appendEntry(filing, bChanged)) {
             qDebug().noquote() << QStringLiteral("signCreateAllThread journal not written, filing undone: ") + strSource;
-            removeQuietly(strNewPath);
-            removeQuietly(strNewXml);
+            undo();
             result.bJournalFailed = true;
             break;
         }
         ++result.iFiled;
         result.iUnknownTagBoxes += doc.unknownCategoryCount();
+        if (bChanged) {
+            qDebug().noquote() << QStringLiteral("signCreateAllThread filed again, changed since filed: ") + strSource
+                    + QStringLiteral(" as ") + strNewPath;
+            ++result.iChanged;
+        }
         reportProgress();
     }
     if (!gSystemConfigXml->saveSystemConfig())

@@ -16,6 +16,7 @@ struct BatchAnnotateResult
 {
     int iFiled = 0;          // pictures copied into today's 正确 folder and journaled
     int iJournaled = 0;      // pictures skipped because they were journaled already
+    int iChanged = 0;        // journaled pictures whose filed copy differs in size: filed again (counted in iFiled)
     int iUnreadable = 0;     // pictures that could not be decoded (not filed)
     int iCopyFailed = 0;     // pictures whose copy failed (not journaled)
     int iBadAnnotation = 0;  // pictures whose annotation file cannot be read (not filed, retried next run)
@@ -41,6 +42,10 @@ struct BatchAnnotateResult
 // journal's log with the chosen name, copy to "<name>.part", annotation file, rename of
 // the copy into place, entry in the journal (forced to the disk). A failed step undoes the
 // earlier ones. The counter is saved and the journal compacted at the end of the run.
+// A journaled picture whose filed copy is still there with another size than the picture
+// is a new picture under an old name (a refilled drop folder, a camera counter that wrapped):
+// it is filed again and its entry replaced. When the copy is gone (collected), the journal
+// entry alone counts.
 // The run keeps its picture state in its own context and its own annotation document:
 // it never writes the data model or gSignPictureXml, so the GUI thread may run meanwhile.
 // The desktop worker (signCreateAllThread) and vocdesk-batch both call run(). Needs the

@@ -137,23 +137,25 @@ void picOperate::saveLabelledPicture()
     const QString strSource = joined(strFolder, strFile);
     QString strResultFolder;
     QString strResultName;
+    m_lastPlacement = Placement::Placed;
     if (gPictureListXml->containsPicture(strFolder, strFile)) {
         gPictureListXml->findNewLocation(strFolder, strFile, strResultFolder, strResultName);
         createFolder(strResultFolder);
         copyPicture(strSource, joined(strResultFolder, strResultName));
     } else if (!gInitData->bErrorMarked) {
         strResultFolder = labelResultFolder(gInitData->strXmlName);
-        strResultName = newPictureName();
         PictureLogInfo info;
         info.dateTime = appToday().toString(QStringLiteral("yyyy-MM-dd"));
         info.path = strFolder;
         info.jpgName = strFile;
         info.xmlName = gInitData->strXmlName;
-        info.newName = strResultName;
         info.newNamePath = strResultFolder;
-        // A crash before the entry is written lets the next start settle the copy.
-        gPictureListXml->beginFiling(info);
-        copyPicture(strSource, joined(strResultFolder, strResultName));
+        // A crash before the entry is written lets the next start settle the copy; a name
+        // another program took meanwhile is never written over. A failure leaves no copy
+        // under the name, which the caller checks.
+        m_lastPlacement = placeNewCopy(strSource, info);
+        if (m_lastPlacement == Placement::Placed)
+            strResultName = info.newName;
     } else {
         // A picture sent back by the crop check keeps its place: its file is rewritten there.
         strResultFolder = strFolder;
@@ -374,17 +376,75 @@ QString picOperate::newPictureName()
     const QString strDay = appToday().toString(QStringLiteral("yyyyMMdd"));
     const QString strPrefix = strDay + QLatin1Char('_') + machineId() + QLatin1Char('_');
     if (m_strCounterCheckedDay != strDay) {
-        // A counter that was not saved, or came back from a backup, would hand out today's
-        // names again: it starts past the highest number already filed today.
-        gSystemConfigXml->raisePicNum(highestCounter(strDay, strPrefix));
+        // A counter that was not saved (a crash), or came back from a backup, would hand out
+        // today's names again: it starts past the highest number filed today, in the result
+        // folders or, once they were collected, in the journal.
+        qlonglong iHighest = highestCounter(strDay, strPrefix);
+        if (gPictureListXml)
+            iHighest = qMax(iHighest, gPictureListXml->highestCopyCounter(strPrefix));
+        gSystemConfigXml->raisePicNum(iHighest);
         m_strCounterCheckedDay = strDay;
     }
     for (;;) {
         const QString strName = strPrefix + gSystemConfigXml->nextPicNum() + QStringLiteral(".jpg");
-        if (!isNameTaken(strDay, strName))
+        if (!isNameTaken(strDay, strName) && !(gPictureListXml && gPictureListXml->holdsCopyName(strName)))
             return strName;
         qDebug().noquote() << QStringLiteral("picOperate::newPictureName skips the taken name ") + strName;
     }
+}
+
+bool picOperate::changedSinceFiled(const QString &strFolder, const QString &strName)
+{
+    QString strCopyFolder;
+    QString strCopyName;
+    gPictureListXml->findNewLocation(strFolder, strName, strCopyFolder, strCopyName);
+    if (strCopyFolder.isEmpty() || strCopyName.isEmpty())
+        return false;
+    const QFileInfo copy(joined(strCopyFolder, strCopyName));
+    const QFileInfo source(joined(strFolder, strName));
+    if (!copy.isFile() || !source.isFile() || sameFile(copy.absoluteFilePath(), source.absoluteFilePath()))
+        return false;
+    return copy.size() != source.size();
+}
+
+picOperate::Placement picOperate::placeNewCopy(const QString &strSource, PictureLogInfo &filing)
+{
+    // Each taken name costs one copy; a run of them means something else is wrong.
+    const int kAttempts = 1000;
+    for (int iAttempt = 0; iAttempt < kAttempts; ++iAttempt) {
+        filing.newName = newPictureName();
+        if (!gPictureListXml->beginFiling(filing))
+            return Placement::JournalFailed;
+        const QString strTarget = joined(filing.newNamePath, filing.newName);
+        const QString strStaged = initPictureListXml::stagedCopyPath(strTarget);
+        QString strError;
+        if (!QDir().mkpath(QFileInfo(strStaged).path())
+            || !replaceFile::copy(strSource, strStaged, replaceFile::Synced, &strError)) {
+            qDebug() << "jpg file copy fail !!!!!!!!!!!!!!!!";
+            qDebug() << "picOperate::placeNewCopy" << strSource << "->" << strStaged << strError;
+            initPictureListXml::discardStaged(strTarget);
+            gPictureListXml->abandonFiling();
+            return Placement::CopyFailed;
+        }
+        switch (replaceFile::placeNoReplace(strStaged, strTarget, &strError)) {
+        case replaceFile::Placed:
+            return Placement::Placed;
+        case replaceFile::Exists:
+            qDebug().noquote() << QStringLiteral("picOperate::placeNewCopy ") + strTarget
+                    + QStringLiteral(" was made meanwhile by another program; the next free name is taken");
+            initPictureListXml::discardStaged(strTarget);
+            gPictureListXml->abandonFiling();
+            continue;
+        case replaceFile::Failed:
+            break;
+        }
+        qDebug() << "picOperate::placeNewCopy cannot put the copy in place" << strTarget << strError;
+        initPictureListXml::discardStaged(strTarget);
+        gPictureListXml->abandonFiling();
+        return Placement::CopyFailed;
+    }
+    qDebug() << "picOperate::placeNewCopy found no free name for" << strSource;
+    return Placement::CopyFailed;
 }
 
 QStringList picOperate::resultKinds()

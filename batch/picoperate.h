@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "batch/boxset.h"
+#include "config/pictureloginfo.h"
 #include "core/objectinfo.h"
 
 class initSignPictureXml;
@@ -71,9 +72,29 @@ public:
 
     // "yyyyMMdd_<machine id>_<counter>.jpg" with the next daily counter (not saved here).
     // Never a name whose picture, annotation file or partial copy lies in one of today's
-    // result folders: taken names are skipped. On the first call of a day the counter is
-    // brought past the highest number found among today's results.
+    // result folders, nor one the journal holds (handed out before, whether its copy is still
+    // there or was collected): taken names are skipped. On the first call of a day the counter
+    // is brought past the highest number found among today's results and the journal's names.
     QString newPictureName();
+
+    // For batch annotation: a journaled picture is a new one under the old name (a refilled
+    // drop folder, a camera counter that wrapped) when its filed copy is still there with
+    // another size than the picture. Once the copy was collected the journal entry alone
+    // counts: false. (The desktop program re-files a journaled picture under its own name:
+    // the operator sees it, and may have smudged it.)
+    static bool changedSinceFiled(const QString &strFolder, const QString &strName);
+
+    // What placeNewCopy did.
+    enum class Placement { Placed, CopyFailed, JournalFailed };
+    // Files a copy of strSource into filing.newNamePath under a new name (set in
+    // filing.newName): logs the name as begun in the journal, copies the picture to its
+    // staged name (initPictureListXml::stagedCopyPath) and gives it the new name with a step
+    // that never replaces a file. When another program took that name meanwhile (a result
+    // folder shared by two application folders), the next free name is taken. Only what
+    // this call made is removed on failure.
+    Placement placeNewCopy(const QString &strSource, PictureLogInfo &filing);
+    // What the last placeNewCopy of saveLabelledPicture did (Placed when it made none).
+    Placement lastPlacement() const { return m_lastPlacement; }
     // The names of the dated result folders.
     static QStringList resultKinds();
     // strName when neither it nor its annotation file lies in strFolder (or it is
@@ -116,6 +137,7 @@ private:
     static bool isNameTaken(const QString &strDay, const QString &strName);
 
     QString m_strCounterCheckedDay;
+    Placement m_lastPlacement = Placement::Placed;
     QString m_strIpDigits;
     QString m_strMacAddress;
 };

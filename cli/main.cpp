@@ -64,14 +64,19 @@ const char *const kUsage =
     "  annotate FOLDER   Batch annotation of the jpg pictures of FOLDER (not its subfolders)\n"
     "                    that are not in the journal yet: each is copied under a new name into\n"
     "                    <app folder>/results/<yyyyMMdd>/正确 with its annotation file rewritten\n"
-    "                    beside it, and journaled. Pictures that cannot be decoded are not filed\n"
-    "                    (counted on stderr), nor are pictures whose annotation file cannot be\n"
-    "                    parsed or whose folder or name holds a control character (they are\n"
-    "                    tried again by the next run). Exit 0 when done; 1 when something could\n"
-    "                    not be written (a copy, an annotation file, the journal or the\n"
-    "                    counter; see stderr); 2 for a usage error, a folder without jpg files or\n"
-    "                    an invalid feature category file (nothing is filed). A box whose tag is\n"
-    "                    in no category is filed with that tag (counted on stderr).\n"
+    "                    beside it, and journaled. Pictures that cannot be decoded or are cut\n"
+    "                    short (no JPEG end marker) are not filed (counted on stderr), nor are\n"
+    "                    pictures whose annotation file cannot be parsed or whose folder or\n"
+    "                    name holds a control character (they are tried again by the next run).\n"
+    "                    A result name is handed out once, ever, and a copy never replaces a\n"
+    "                    file (a results folder shared with another application folder keeps\n"
+    "                    both). A journaled picture whose filed copy is still there with another\n"
+    "                    size is filed again (\"changed since filed\" on stderr). A box whose tag\n"
+    "                    is in no category is filed with that tag (counted on stderr).\n"
+    "                    Exit 0 when done; 1 when something could not be written (a copy, an\n"
+    "                    annotation file, the journal or the counter; see stderr); 2 for a usage\n"
+    "                    error, a folder without jpg files or an invalid feature category file\n"
+    "                    (nothing is filed).\n"
     "  export --format coco|yolo ROOT OUT\n"
     "                    Writes the post-processed pictures of the tree ROOT (every\n"
     "                    <folder>/process/labels with <folder>/process/pictures, as postprocess\n"
@@ -104,12 +109,16 @@ const char *const kUsage =
     "                    ~/.local/share/vocdesk, filled from share/vocdesk/data on first start;\n"
     "                    else the folder of this executable). The configuration is read from\n"
     "                    DIR/data, results go to DIR/results and the log to DIR/log, which\n"
-    "                    names the folder in use.\n"
+    "                    names the folder in use. An installed program without a usable HOME\n"
+    "                    (unset, empty or \"/\") needs --app-dir or VOCDESK_APP_DIR: exit 2.\n"
     "  --help            Show this text.\n"
     "\n"
     "Progress (done/total and the current picture) is written to stderr. One program at a\n"
     "time works on an application folder: while vocdesk or another vocdesk-batch holds it,\n"
-    "vocdesk-batch exits with 2 and touches nothing.\n";
+    "vocdesk-batch exits with 2 and touches nothing. A journal (data/log/pictureConfig.xml,\n"
+    "pictureConfig.log) or data/systemConfig/systemConfig.xml that exists but cannot be read\n"
+    "stops every command before it does anything (exit 2; stderr names the file and the\n"
+    "reason, and the file is left as it is).\n";
 
 void writeTo(FILE *pStream, const QString &strText)
 {
@@ -365,6 +374,11 @@ int runAnnotate(const QString &strFolder)
     const BatchAnnotateResult result = engine.run(records);
     printer.finish();
     printLine(stderr, QStringLiteral("vocdesk-batch: %1 filed, %2 journaled already").arg(result.iFiled).arg(result.iJournaled));
+    if (result.iChanged > 0) {
+        printLine(stderr, QStringLiteral("vocdesk-batch: %1 changed since filed (a new picture under a journaled name), "
+                                         "filed again")
+                              .arg(result.iChanged));
+    }
     if (result.iUnreadable > 0) {
         printLine(stderr, QStringLiteral("vocdesk-batch: %1 picture(s) could not be decoded and were not filed")
                               .arg(result.iUnreadable));
@@ -461,24 +475,34 @@ int main(int argc, char *argv[])
             return usageError(QStringLiteral("empty folder argument"));
     }
 
-    const AppFolderChoice appFolderChoice = applyAppFolderChoice(strAppDir);
+    AppFolderChoice appFolderChoice = applyAppFolderChoice(strAppDir);
     if (!appFolderChoice.ok()) {
         printLine(stderr, QStringLiteral("vocdesk-batch: ") + appFolderChoice.strError);
         return ExitUsage;
     }
     // The lock comes first: while another program holds the folder nothing is written, not
-    // even a log line.
+    // even a log line or a shipped file brought back into data/.
     ensureFolder(appFolder() + QStringLiteral("/data"));
     appDataLock lock;
     if (!lock.tryLock()) {
         printLine(stderr, QStringLiteral("vocdesk-batch: ") + lock.errorText());
         return ExitUsage;
     }
+    appFolderChoice.seedShippedData();
     ensureFolder(appFolder() + QStringLiteral("/log"));
     qInstallMessageHandler(logMessageHandler);
     appFolderChoice.writeToLog();
 
     createStores();
+    // A journal or configuration that exists but cannot be read is never taken as empty:
+    // every picture would be filed again.
+    const QStringList unreadable = unreadableStoreFiles();
+    if (!unreadable.isEmpty()) {
+        for (const QString &strFile : unreadable)
+            printLine(stderr, QStringLiteral("vocdesk-batch: cannot read ") + strFile);
+        printLine(stderr, QStringLiteral("vocdesk-batch: nothing was done; make the file readable and run again"));
+        return ExitUsage;
+    }
     printReports();
     gPicOperate = new picOperate;
     gPicTruncate = new picTruncate;

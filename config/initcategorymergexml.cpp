@@ -27,7 +27,7 @@ void initCategoryMergeXml::load()
     m_strPath = appFolder() + QStringLiteral("/data/featureConfig/categoryMerge.xml");
     const XmlReadResult result = readXmlFile(m_strPath, m_doc, QStringLiteral("initCategoryMergeXml"));
     // The merge file is only read, never written: it stays as it is for the operator to mend.
-    if (result == XmlReadResult::CannotParse)
+    if (result == XmlReadResult::CannotParse || result == XmlReadResult::Unreadable)
         reportToOperator(QStringLiteral("类别合并文件无法读取，请检查: ") + m_strPath);
     if (result != XmlReadResult::Ok)
         return;

@@ -28,7 +28,7 @@ void initCategoryPropertyXml::load()
 {
     m_strPath = appFolder() + QStringLiteral("/data/featureConfig/categoryProperty.xml");
     const XmlReadResult result = readXmlFile(m_strPath, m_doc, QStringLiteral("initCategoryPropertyXml"));
-    if (result == XmlReadResult::CannotParse) {
+    if (result == XmlReadResult::CannotParse || result == XmlReadResult::Unreadable) {
         // Never saved over (saveXml refuses), so the operator can mend it.
         reportToOperator(QStringLiteral("类别属性文件无法读取，请检查: ") + m_strPath);
         m_bUnreadable = true;

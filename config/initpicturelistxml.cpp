@@ -4,10 +4,12 @@
 #include <QByteArray>
 #include <QDebug>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QThread>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -96,13 +98,16 @@ void initPictureListXml::loadXml()
 {
     m_strPath = appFolder() + QStringLiteral("/data/log/pictureConfig.xml");
     m_log.setPath(appFolder() + QStringLiteral("/data/log/pictureConfig.log"));
-    QFile file(m_strPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray data;
+    QString strReason;
+    const XmlReadResult read = readWholeFile(m_strPath, data, &strReason);
+    if (read != XmlReadResult::Ok) {
         qDebug().noquote() << QStringLiteral("initPictureListXml cannot open file ") + m_strPath;
+        // Taken as empty, every picture would be filed a second time.
+        if (read == XmlReadResult::Unreadable)
+            setUnreadable(m_strPath, strReason);
         return;
     }
-    const QByteArray data = file.readAll();
-    file.close();
     if (parseOwnLayout(data, m_pictureList)) {
         rebuildIndex();
         return;
@@ -371,8 +376,34 @@ void initPictureListXml::rebuildIndex()
 {
     m_index.clear();
     m_index.reserve(m_pictureList.size() * 4);
-    for (PictureLogInfo *pInfo : qAsConst(m_pictureList))
+    m_copyNames.reserve(m_pictureList.size());
+    for (PictureLogInfo *pInfo : qAsConst(m_pictureList)) {
         indexEntry(pInfo);
+        m_copyNames.insert(pInfo->newName);
+    }
+}
+
+bool initPictureListXml::holdsCopyName(const QString &strName) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_copyNames.contains(strName);
+}
+
+qlonglong initPictureListXml::highestCopyCounter(const QString &strPrefix) const
+{
+    QMutexLocker lock(&m_mutex);
+    qlonglong iHighest = 0;
+    const QString strSuffix = QStringLiteral(".jpg");
+    for (const QString &strName : m_copyNames) {
+        if (!strName.startsWith(strPrefix) || !strName.endsWith(strSuffix))
+            continue;
+        bool bNumber = false;
+        const qlonglong iCount =
+            strName.midRef(strPrefix.size(), strName.size() - strPrefix.size() - strSuffix.size()).toLongLong(&bNumber, 10);
+        if (bNumber && iCount > iHighest)
+            iHighest = iCount;
+    }
+    return iHighest;
 }
 
 PictureLogInfo *initPictureListXml::firstMatch(const QString &strFolder, const QString &strName) const
@@ -435,17 +466,28 @@ void initPictureListXml::findSourcePicture(const QString &strNewFolder, const QS
     }
 }
 
+void initPictureListXml::setUnreadable(const QString &strPath, const QString &strReason)
+{
+    m_strUnreadable = strPath + QStringLiteral(": ") + strReason;
+    m_strLastError = m_strUnreadable;
+    qDebug().noquote() << QStringLiteral("initPictureListXml cannot read file ") + m_strUnreadable
+            + QStringLiteral("; nothing is recorded until it can be read");
+}
+
 void initPictureListXml::replayLog()
 {
-    QFile file(m_log.path());
-    if (!file.exists())
+    if (!m_strUnreadable.isEmpty())
         return;
-    if (!file.open(QIODevice::ReadWrite)) {
-        qDebug().noquote() << QStringLiteral("initPictureListXml cannot open file ") + m_log.path();
-        reportToOperator(QStringLiteral("文件记录日志无法读取: ") + m_log.path());
+    QByteArray data;
+    QString strReason;
+    const XmlReadResult read = readWholeFile(m_log.path(), data, &strReason);
+    if (read == XmlReadResult::CannotOpen)
+        return;
+    if (read == XmlReadResult::Unreadable) {
+        // Its lines may name filings that the journal does not hold yet.
+        setUnreadable(m_log.path(), strReason);
         return;
     }
-    const QByteArray data = file.readAll();
     const JournalLogContent content = journalLog::parse(data);
     if (content.iBadLines > 0) {
         // Copied, not moved: its readable lines are folded in below.
@@ -459,9 +501,10 @@ void initPictureListXml::replayLog()
     if (content.bTornTail) {
         // The line a crash cut off never counted; cut it so the next line starts clean.
         qDebug().noquote() << m_log.path() + QStringLiteral(": the last line was cut off and is ignored");
-        file.resize(data.lastIndexOf('\n') + 1);
+        QFile file(m_log.path());
+        if (!file.resize(data.lastIndexOf('\n') + 1))
+            qDebug().noquote() << m_log.path() + QStringLiteral(": the cut-off line cannot be removed: ") + file.errorString();
     }
-    file.close();
 
     QHash<Key, PictureLogInfo> begun;
     QList<Key> begunOrder;
@@ -472,10 +515,13 @@ void initPictureListXml::replayLog()
             if (!begun.contains(copy))
                 begunOrder.append(copy);
             begun.insert(copy, record.info);
+            m_copyNames.insert(record.info.newName);
             break;
         case JournalLogRecord::Done:
             begun.remove(copy);
             addEntry(record.info);
+            // A crash between the entry and the removal of the staged name left it behind.
+            discardStaged(record.info.newNamePath + QLatin1Char('/') + record.info.newName);
             break;
         case JournalLogRecord::Remove:
             if (PictureLogInfo *pInfo = firstMatch(record.info.path, record.info.jpgName))
@@ -515,31 +561,82 @@ QString initPictureListXml::partialCopyPath(const QString &strCopyPath)
     return strCopyPath + QStringLiteral(".part");
 }
 
+QString initPictureListXml::stagedCopyPath(const QString &strCopyPath)
+{
+    // One staging folder per application folder: two of them sharing a result folder never
+    // write the same temporary file.
+    static QMutex idMutex;
+    static QString strFolderSeen;
+    static QString strId;
+    {
+        QMutexLocker lock(&idMutex);
+        const QString strAppFolder = appFolder();
+        if (strAppFolder != strFolderSeen) {
+            strFolderSeen = strAppFolder;
+            strId = QString::fromLatin1(
+                QCryptographicHash::hash(strAppFolder.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+        }
+    }
+    const QFileInfo copy(strCopyPath);
+    return copy.path() + QStringLiteral("/.staging-") + strId + QLatin1Char('/') + copy.fileName();
+}
+
+void initPictureListXml::discardStaged(const QString &strCopyPath)
+{
+    const QFileInfo staged(stagedCopyPath(strCopyPath));
+    const QDir folder = staged.dir();
+    if (!folder.exists())
+        return;
+    // The staged name, and the temporary files of its atomic write cut short ("<name>.XXXXXX").
+    QStringList names = folder.entryList({staged.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+    names.prepend(staged.fileName());
+    for (const QString &strName : qAsConst(names)) {
+        const QString strPath = folder.filePath(strName);
+        if (QFileInfo(strPath).isSymLink() || QFileInfo::exists(strPath))
+            QFile::remove(strPath);
+    }
+    QDir().rmdir(folder.path());
+}
+
 void initPictureListXml::settleBegun(const PictureLogInfo &info)
 {
-    // A copy name that an entry holds belongs to that entry, whatever an old line says.
-    if (firstMatch(info.newNamePath, info.newName) || firstMatch(info.path, info.jpgName))
-        return;
     const QString strCopy = info.newNamePath + QLatin1Char('/') + info.newName;
+    // A copy name that an entry holds belongs to that entry, whatever an old line says.
+    if (firstMatch(info.newNamePath, info.newName)) {
+        discardStaged(strCopy);
+        return;
+    }
+    // A source journaled under another copy (a new picture under its name was being filed
+    // again): the unfinished copy is undone, the next run files it again.
+    const bool bSourceJournaled = firstMatch(info.path, info.jpgName) != nullptr;
     const QString strXml = info.newNamePath + QLatin1Char('/') + commonFunc::annotationNameOf(info.newName);
-    if (QFileInfo(strCopy).isFile() && isWellFormedFile(strXml)) {
+    // The copy is this filing's own only while its staged name leads to the same file. A
+    // copy of that name without it was made by someone else (another application folder
+    // sharing the result folder) and is left alone, with its annotation file.
+    const bool bOwnCopy = replaceFile::isSameFile(strCopy, stagedCopyPath(strCopy));
+    if (bOwnCopy && !bSourceJournaled && isWellFormedFile(strXml)) {
         qDebug().noquote() << QStringLiteral("initPictureListXml completed the filing of ") + info.path
                 + QLatin1Char('/') + info.jpgName + QStringLiteral(" as ") + strCopy;
         addEntry(info);
+        discardStaged(strCopy);
         return;
     }
     qDebug().noquote() << QStringLiteral("initPictureListXml undid the unfinished filing of ") + info.path
             + QLatin1Char('/') + info.jpgName + QStringLiteral(" as ") + strCopy;
-    removeIfPresent(strCopy);
-    removeIfPresent(strXml);
-    removeIfPresent(partialCopyPath(strCopy));
-    // Temporary files of an atomic write cut short: "<name>.XXXXXX".
-    const QDir folder(info.newNamePath);
-    const QStringList leftovers = folder.entryList({partialCopyPath(info.newName) + QStringLiteral(".??????"),
-                                                    commonFunc::annotationNameOf(info.newName) + QStringLiteral(".??????")},
-                                                   QDir::Files | QDir::Hidden);
-    for (const QString &strName : leftovers)
-        removeIfPresent(folder.filePath(strName));
+    if (bOwnCopy) {
+        // The annotation file is written only once the copy's name is this filing's.
+        removeIfPresent(strCopy);
+        removeIfPresent(strXml);
+        const QDir folder(info.newNamePath);
+        const QStringList leftovers =
+            folder.entryList({commonFunc::annotationNameOf(info.newName) + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+        for (const QString &strName : leftovers)
+            removeIfPresent(folder.filePath(strName));
+    } else if (QFileInfo::exists(strCopy)) {
+        qDebug().noquote() << QStringLiteral("initPictureListXml left alone ") + strCopy
+                + QStringLiteral(": not made by this program");
+    }
+    discardStaged(strCopy);
 }
 
 bool initPictureListXml::addEntry(const PictureLogInfo &info)
@@ -554,6 +651,7 @@ bool initPictureListXml::addEntry(const PictureLogInfo &info)
     auto *pInfo = new PictureLogInfo(info);
     m_pictureList.append(pInfo);
     indexEntry(pInfo);
+    m_copyNames.insert(info.newName);
     return true;
 }
 
@@ -567,6 +665,10 @@ void initPictureListXml::removeEntry(PictureLogInfo *pInfo)
 
 bool initPictureListXml::writeLog(const JournalLogRecord &record, bool bSync)
 {
+    if (!m_strUnreadable.isEmpty()) {
+        m_strLastError = m_strUnreadable;
+        return false;
+    }
     QString strError;
     const QString strData = appFolder() + QStringLiteral("/data");
     ensureFolder(strData);
@@ -609,17 +711,31 @@ bool initPictureListXml::appendCurrentPicture()
     return appendEntry(info);
 }
 
-bool initPictureListXml::appendEntry(const PictureLogInfo &info)
+bool initPictureListXml::appendEntry(const PictureLogInfo &info, bool bReplace)
 {
     QMutexLocker lock(&m_mutex);
-    if (firstMatch(info.path, info.jpgName))
-        return true;
+    if (PictureLogInfo *pOld = firstMatch(info.path, info.jpgName)) {
+        if (!bReplace)
+            return true;
+        // Its line reaches the disk with the entry's own, which follows.
+        JournalLogRecord removal;
+        removal.kind = JournalLogRecord::Remove;
+        removal.info.path = info.path;
+        removal.info.jpgName = info.jpgName;
+        if (!writeLog(removal, false))
+            return false;
+        removeEntry(pOld);
+    }
     JournalLogRecord record;
     record.kind = JournalLogRecord::Done;
     record.info = info;
     if (!writeLog(record, true))
         return false;
+    m_openFilings.remove(QThread::currentThreadId());
     addEntry(info);
+    // The entry proves the copy now; its staged name goes before a compaction empties the
+    // log that would let the next start remove it.
+    discardStaged(info.newNamePath + QLatin1Char('/') + info.newName);
     if (m_sinceCompact.elapsed() >= kCompactIntervalMs)
         compactLocked();
     else
@@ -634,7 +750,17 @@ bool initPictureListXml::beginFiling(const PictureLogInfo &info)
     record.kind = JournalLogRecord::Begin;
     record.info = info;
     // Not forced to the disk: the entry's own line, which is, carries it there.
-    return writeLog(record, false);
+    if (!writeLog(record, false))
+        return false;
+    m_copyNames.insert(info.newName);
+    m_openFilings.insert(QThread::currentThreadId(), Key(info.newNamePath, info.newName));
+    return true;
+}
+
+void initPictureListXml::abandonFiling()
+{
+    QMutexLocker lock(&m_mutex);
+    m_openFilings.remove(QThread::currentThreadId());
 }
 
 void initPictureListXml::scheduleCompaction()
@@ -657,6 +783,12 @@ bool initPictureListXml::compact()
 
 bool initPictureListXml::compactLocked()
 {
+    if (!m_openFilings.isEmpty()) {
+        // Emptying the log now would drop a filing's "begin" line while its copy is being
+        // made (the desktop's timer fires on the GUI thread while its worker files).
+        scheduleCompaction();
+        return true;
+    }
     if (!saveXmlLocked())
         return false;
     afterJournalWrite();
@@ -691,6 +823,13 @@ bool initPictureListXml::saveXml()
 bool initPictureListXml::saveXmlLocked()
 {
     const QString strFailText = m_strPath + QStringLiteral(" file open fail ");
+    if (!m_strUnreadable.isEmpty()) {
+        // What was read is not the whole journal: writing it would drop the rest.
+        qDebug().noquote() << strFailText;
+        qDebug().noquote() << m_strUnreadable + QStringLiteral(": could not be read at start, not written over");
+        m_strLastError = m_strUnreadable;
+        return false;
+    }
     // data/ and data/log/ are made one level at a time; the application folder itself is not.
     const QString strData = appFolder() + QStringLiteral("/data");
     if (!ensureFolder(strData) || !ensureFolder(strData + QStringLiteral("/log")))

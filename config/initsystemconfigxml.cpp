@@ -50,7 +50,13 @@ void initSystemConfigXml::setDefaults()
 void initSystemConfigXml::load()
 {
     m_strPath = appFolder() + QStringLiteral("/data/systemConfig/systemConfig.xml");
-    const XmlReadResult result = readXmlFile(m_strPath, m_doc, QStringLiteral("initSystemConfigXml"));
+    QString strReason;
+    const XmlReadResult result = readXmlFile(m_strPath, m_doc, QStringLiteral("initSystemConfigXml"), &strReason);
+    if (result == XmlReadResult::Unreadable) {
+        // It may be fine (a passing I/O error): neither the defaults nor a rename replace it.
+        m_strUnreadable = m_strPath + QStringLiteral(": ") + strReason;
+        return;
+    }
     // The operator's switches and the counter must survive: an unreadable file is kept
     // aside before the first save writes the defaults.
     if (result == XmlReadResult::CannotParse)
@@ -125,6 +131,11 @@ void initSystemConfigXml::raisePicNum(qlonglong iAtLeast)
 bool initSystemConfigXml::saveSystemConfig()
 {
     const QString strFailText = m_strPath + QStringLiteral(" file open fail ");
+    if (!m_strUnreadable.isEmpty()) {
+        qDebug().noquote() << strFailText;
+        qDebug().noquote() << m_strPath + QStringLiteral(": could not be read at start, not written over");
+        return false;
+    }
     // The folder is part of the installation; a missing one is reported, not made.
     if (!QFileInfo(QFileInfo(m_strPath).absolutePath()).isDir()) {
         qDebug().noquote() << strFailText;

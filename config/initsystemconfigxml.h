@@ -10,6 +10,8 @@
 // parameters atomically into the existing data/systemConfig folder (it does not create
 // the folder); a failed save keeps everything in memory. A file that cannot be parsed is
 // kept aside (keepAside) at load, so the defaults never replace the operator's settings.
+// A file that exists but cannot be read (unreadableError) is left where it is and never
+// saved over: the programs stop before they file anything.
 class initSystemConfigXml : public QObject
 {
     Q_OBJECT
@@ -25,8 +27,11 @@ public:
     QString nextPicNum();
     // Makes today's counter at least iAtLeast (names up to it are taken). Does not save.
     void raisePicNum(qlonglong iAtLeast);
-    // Writes the ten parameters; false (and a log line) when the file could not be written.
+    // Writes the ten parameters; false (and a log line) when the file could not be written
+    // or could not be read at load.
     bool saveSystemConfig();
+    // "<path>: <reason>" when the file exists but could not be read at load; else empty.
+    QString unreadableError() const { return m_strUnreadable; }
 
     QString ipParm;
     int featShowPosParm = 0;
@@ -47,6 +52,7 @@ private:
 
     QDomDocument m_doc;
     QString m_strPath;
+    QString m_strUnreadable;
 };
 
 extern initSystemConfigXml *gSystemConfigXml;

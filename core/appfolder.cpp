@@ -27,6 +27,17 @@ QString userDataFolder(const AppFolderInputs &inputs)
     return QDir::cleanPath(strBase + QStringLiteral("/vocdesk"));
 }
 
+bool isUsableHome(const QString &strHome)
+{
+    return !strHome.isEmpty() && QDir::cleanPath(strHome) != QStringLiteral("/");
+}
+
+QString noHomeText()
+{
+    return QStringLiteral("no application folder: HOME is not set (or is \"/\"); give one with --app-dir DIR "
+                          "or the environment variable VOCDESK_APP_DIR, or set HOME");
+}
+
 QString sourceText(AppFolderSource source)
 {
     switch (source) {
@@ -72,7 +83,12 @@ AppFolderInputs AppFolderInputs::currentInputs(const QString &strExplicit)
     inputs.strEnvironment = qEnvironmentVariable("VOCDESK_APP_DIR");
     inputs.strExecutableDir = QCoreApplication::applicationDirPath();
     inputs.strXdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
+#ifdef Q_OS_WIN
     inputs.strHome = QDir::homePath();
+#else
+    // As set: QDir::homePath() answers "/" for a missing HOME, which is no one's home.
+    inputs.strHome = qEnvironmentVariable("HOME");
+#endif
     return inputs;
 }
 
@@ -109,6 +125,12 @@ AppFolderChoice chooseAppFolder(const AppFolderInputs &inputs)
         choice.strFolder = cleanAbsolute(inputs.strEnvironment);
     } else if (!choice.strShippedData.isEmpty()) {
         choice.source = AppFolderSource::UserData;
+        // A service or "env -i" without HOME would get a second, empty journal and counter
+        // under "/.local/share": everything would be filed again there.
+        if (!isUsableHome(inputs.strHome)) {
+            choice.strError = noHomeText();
+            return choice;
+        }
         choice.strFolder = userDataFolder(inputs);
         if (!QDir().mkpath(choice.strFolder)) {
             choice.strError = QStringLiteral("cannot make the application folder: ") + choice.strFolder;
@@ -124,12 +146,14 @@ AppFolderChoice chooseAppFolder(const AppFolderInputs &inputs)
         choice.strError = QStringLiteral("the application folder does not exist: ") + choice.strFolder;
         return choice;
     }
-    if (!choice.strShippedData.isEmpty()) {
-        const dataSeeder::Result seeded =
-            dataSeeder::seed(choice.strShippedData, choice.strFolder + QStringLiteral("/data"));
-        choice.logLines = seeded.lines;
-    }
     return choice;
+}
+
+void AppFolderChoice::seedShippedData()
+{
+    if (!ok() || strShippedData.isEmpty())
+        return;
+    logLines += dataSeeder::seed(strShippedData, strFolder + QStringLiteral("/data")).lines;
 }
 
 AppFolderChoice applyAppFolderChoice(const QString &strExplicit)

@@ -25,7 +25,7 @@ struct AppFolderInputs
     QString strEnvironment;     // VOCDESK_APP_DIR, empty when not set
     QString strExecutableDir;   // the folder of the running executable
     QString strXdgDataHome;     // XDG_DATA_HOME as set (used only when absolute)
-    QString strHome;            // the home folder
+    QString strHome;            // HOME as set: empty when unset
 
     static AppFolderInputs currentInputs(const QString &strExplicit);
 };
@@ -41,6 +41,10 @@ struct AppFolderChoice
     QStringList logLines;
 
     bool ok() const { return strError.isEmpty(); }
+    // For an installed program, fills the folder's data/ from the shipped data (see
+    // dataSeeder) and keeps the lines for the log; nothing for a build folder. Called only
+    // once the folder's lock is held: a refused start writes nothing.
+    void seedShippedData();
     // One line saying which folder is in use and why, for the log.
     QString description() const;
     // The description and the preparation lines as debug messages (once the log is set up).
@@ -53,8 +57,9 @@ QString shippedDataFolder(const QString &strExecutableDir);
 
 // Chooses the folder: --app-dir, else VOCDESK_APP_DIR (both must exist), else for an installed
 // program $XDG_DATA_HOME/vocdesk (default ~/.local/share/vocdesk, made when missing), else the
-// executable's folder. For an installed program the chosen folder's data/ is then filled from
-// the shipped data (see dataSeeder). Pure: sets no override.
+// executable's folder. An installed program without a usable HOME (unset, empty or "/") and
+// neither of the first two gets an error naming them: it never guesses a folder. Writes
+// nothing into data/ (see seedShippedData). Pure: sets no override.
 AppFolderChoice chooseAppFolder(const AppFolderInputs &inputs);
 // chooseAppFolder() for this process; on success the override is set to the folder.
 AppFolderChoice applyAppFolderChoice(const QString &strExplicit);

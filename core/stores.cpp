@@ -23,6 +23,16 @@ void createStores()
         gSystemConfigXml = new initSystemConfigXml;
 }
 
+QStringList unreadableStoreFiles()
+{
+    QStringList files;
+    if (gPictureListXml && !gPictureListXml->unreadableError().isEmpty())
+        files.append(gPictureListXml->unreadableError());
+    if (gSystemConfigXml && !gSystemConfigXml->unreadableError().isEmpty())
+        files.append(gSystemConfigXml->unreadableError());
+    return files;
+}
+
 void resetStoresForTest()
 {
     delete gSystemConfigXml;

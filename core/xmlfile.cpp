@@ -8,6 +8,7 @@
 #include <QDomNamedNodeMap>
 #include <QDomProcessingInstruction>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
@@ -119,15 +120,39 @@ bool setBoundedContent(QDomDocument &doc, const QByteArray &data, QString *pErro
     return doc.setContent(data, pError, pLine, pColumn);
 }
 
-XmlReadResult readXmlFile(const QString &strPath, QDomDocument &doc, const QString &strOwner)
+XmlReadResult readWholeFile(const QString &strPath, QByteArray &data, QString *pReason)
 {
+    data.clear();
     QFile file(strPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug().noquote() << strOwner + QStringLiteral(" cannot open file ") + strPath;
-        return XmlReadResult::CannotOpen;
+        // A link to nowhere names no file either.
+        if (!QFileInfo::exists(strPath))
+            return XmlReadResult::CannotOpen;
+        *pReason = QFileInfo(strPath).isDir() ? QStringLiteral("a folder is in its place") : file.errorString();
+        return XmlReadResult::Unreadable;
     }
-    const QByteArray data = file.readAll();
-    file.close();
+    data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *pReason = file.errorString();
+        data.clear();
+        return XmlReadResult::Unreadable;
+    }
+    return XmlReadResult::Ok;
+}
+
+XmlReadResult readXmlFile(const QString &strPath, QDomDocument &doc, const QString &strOwner, QString *pReason)
+{
+    QByteArray data;
+    QString strReason;
+    const XmlReadResult read = readWholeFile(strPath, data, &strReason);
+    if (read != XmlReadResult::Ok) {
+        qDebug().noquote() << strOwner + QStringLiteral(" cannot open file ") + strPath;
+        if (read == XmlReadResult::Unreadable)
+            qDebug().noquote() << strPath + QStringLiteral(" exists but cannot be read: ") + strReason;
+        if (pReason)
+            *pReason = strReason;
+        return read;
+    }
     QString strError;
     int iLine = 0;
     int iColumn = 0;

@@ -8,7 +8,10 @@ class QDomElement;
 
 // Reading and writing the program's XML files.
 
-enum class XmlReadResult { Ok, CannotOpen, CannotParse };
+// CannotOpen: there is no such file. Unreadable: the file exists but cannot be opened or
+// read (permissions, an I/O error, a folder in its place); it may be fine, so it is neither
+// taken as empty nor kept aside.
+enum class XmlReadResult { Ok, CannotOpen, CannotParse, Unreadable };
 
 // The deepest element nesting any reader of the program accepts. The document parser builds
 // and frees its tree by recursion, so a file nested tens of thousands of elements deep would
@@ -25,10 +28,16 @@ bool setBoundedContent(QDomDocument &doc, const QByteArray &data, QString *pErro
                        int *pColumn = nullptr);
 
 // Opens strPath and parses it into doc (setBoundedContent), dropping the characters XML
-// cannot hold (see below). On failure logs "<strOwner> cannot open file <path>" or
-// "<strOwner> cannot setContent file" (plus a line with the parser's complaint): a file
-// nested too deep counts as one that cannot be parsed.
-XmlReadResult readXmlFile(const QString &strPath, QDomDocument &doc, const QString &strOwner);
+// cannot hold (see below). On failure logs "<strOwner> cannot open file <path>" (plus the
+// reason when the file exists, also given in pReason) or "<strOwner> cannot setContent file"
+// (plus a line with the parser's complaint): a file nested too deep counts as one that cannot
+// be parsed.
+XmlReadResult readXmlFile(const QString &strPath, QDomDocument &doc, const QString &strOwner,
+                          QString *pReason = nullptr);
+
+// Reads the whole of strPath into data: Ok, CannotOpen when there is no such file, or
+// Unreadable with the reason in pReason.
+XmlReadResult readWholeFile(const QString &strPath, QByteArray &data, QString *pReason);
 
 // The value of the element's only attribute, whatever its name. Attribute order is not
 // kept by the DOM, so when the element has several, strPreferred is taken if present.

@@ -31,6 +31,7 @@
 #include "config/initsystemconfigxml.h"
 #include "core/appfolder.h"
 #include "core/initdata.h"
+#include "core/picturecheck.h"
 #include "ui/checkwidget.h"
 #include "ui/commonwidgetfunc.h"
 #include "ui/filewidget.h"
@@ -360,6 +361,16 @@ bool mainWidget::fileCurrentPicture()
         return false;
     }
 
+    // A picture cut short (an interrupted copy) shows with its missing rows filled in: it is
+    // not filed.
+    QString strReason;
+    if (!pictureCheck::fileComplete(strPicture, &strReason)) {
+        qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onCreateXml picture not filed ") + strPicture
+                                    + QStringLiteral(": ") + strReason));
+        commonWidgetFunc::showNotice(QStringLiteral("图片无法读取，请检查图片文件！"));
+        return false;
+    }
+
     gSignPictureXml->clearDestObject();
     gPicOperate->createObjectList(scene()->boxRecords(), gInitData->iPicWidth, gInitData->iPicHeight);
     // A new copy (not the rewrite of a journaled picture's own result, nor a picture of the
@@ -373,7 +384,11 @@ bool mainWidget::fileCurrentPicture()
         // The copy is not on disk: journaling it would point at nothing.
         qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onCreateXml labelled copy missing ") + strCopy));
         gSystemConfigXml->saveSystemConfig();
-        commonWidgetFunc::showMessage(QStringLiteral("图片标记失败，图片复制不成功！"));
+        // No copy is made before its name is in the journal's log.
+        if (gPicOperate->lastPlacement() == picOperate::Placement::JournalFailed)
+            commonWidgetFunc::showMessage(QStringLiteral("图片标记失败，记录文件写入不成功！"));
+        else
+            commonWidgetFunc::showMessage(QStringLiteral("图片标记失败，图片复制不成功！"));
         return false;
     }
     // All or nothing: the copy and its annotation file first, then the journal and the mark.
@@ -384,9 +399,12 @@ bool mainWidget::fileCurrentPicture()
         && gPictureListXml->appendCurrentPicture();
     if (!bJournalOk) {
         if (bNewCopy) {
+            // The copy's name was this filing's own (never another program's file).
             QFile::remove(strCopy);
             if (!bAnnotationOk)
                 QFile::remove(gSignPictureXml->signXmlPath(0));
+            initPictureListXml::discardStaged(strCopy);
+            gPictureListXml->abandonFiling();
         }
         gSystemConfigXml->saveSystemConfig();
         if (!bAnnotationOk) {

@@ -1,20 +1,28 @@
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QVector>
 #include <QtTest>
 
 #include "annotation/initsignpicturexml.h"
+#include "annotation/replacefile.h"
 #include "batch/batchannotateengine.h"
 #include "batch/picoperate.h"
 #include "batch/signcreateallthread.h"
 #include "config/initpicturelistxml.h"
 #include "config/initsystemconfigxml.h"
+#include "config/journallog.h"
 #include "core/appclock.h"
+#include "core/picturecheck.h"
 #include "core/stores.h"
 #include "tests/support/configfixture.h"
 #include "tests/support/filesizelimit.h"
@@ -380,6 +388,239 @@ private slots:
         QVERIFY(log.containsPart(QStringLiteral("holds a control character, not filed: ")));
         QCOMPARE(gPictureListXml->pictureList().size(), 1);
         QCOMPARE(QDir(correct()).entryList(QDir::Files).size(), 2);
+    }
+
+    // A picture cut short (an interrupted copy) still decodes with its missing rows filled
+    // in: the end marker is checked, so it is not filed, counted, and filed once whole. Data
+    // after the end marker (a trailer) and progressive pictures are whole.
+    void pictureCheckFindsTheEndMarker_data()
+    {
+        QTest::addColumn<QString>("cut");
+        QTest::addColumn<bool>("progressive");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("whole") << "" << false << true;
+        QTest::newRow("whole, progressive") << "" << true << true;
+        QTest::newRow("cut at half") << "half" << false << false;
+        QTest::newRow("cut at half, progressive") << "half" << true << false;
+        QTest::newRow("end marker missing") << "marker" << false << false;
+        QTest::newRow("zero bytes after the cut") << "zeros" << false << false;
+        QTest::newRow("trailer after the end marker") << "trailer" << false << true;
+    }
+    void pictureCheckFindsTheEndMarker()
+    {
+        QFETCH(QString, cut);
+        QFETCH(bool, progressive);
+        QFETCH(bool, complete);
+        QImage image(300, 200, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb((x * 7 + y) % 256, (x * y) % 256, (y * 5) % 256));
+        }
+        QByteArray data;
+        {
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "jpeg");
+            writer.setProgressiveScanWrite(progressive);
+            QVERIFY(writer.write(image));
+        }
+        QVERIFY(data.endsWith("\xff\xd9"));
+        if (cut == QLatin1String("half"))
+            data.truncate(data.size() / 2);
+        else if (cut == QLatin1String("marker"))
+            data.chop(2);
+        else if (cut == QLatin1String("zeros"))
+            data = data.left(data.size() / 2) + QByteArray(data.size() / 2, '\0');
+        else if (cut == QLatin1String("trailer"))
+            data += QByteArray("TRAILER\xff\xd8 more bytes");
+        // The decoder alone takes every one of them.
+        QImage decoded;
+        QVERIFY(decoded.loadFromData(data, "JPEG"));
+        QCOMPARE(pictureCheck::jpegComplete(data), complete);
+
+        QVERIFY(m_sandbox->writeFile(QStringLiteral("f/a.jpg"), data));
+        m_sandbox->writeJpeg(QStringLiteral("f/b.jpg"), 40, 30);
+        LogCapture log;
+        const BatchAnnotateResult result = run(QStringLiteral("f"));
+        QCOMPARE(result.iUnreadable, complete ? 0 : 1);
+        QCOMPARE(result.iFiled, complete ? 2 : 1);
+        QCOMPARE(gPictureListXml->containsPicture(path(QStringLiteral("f")), QStringLiteral("a.jpg")), complete);
+        if (complete)
+            return;
+        QVERIFY(log.containsPart(pictureCheck::truncatedText()));
+        // Copied again whole: filed by the next run.
+        m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 300, 200);
+        const BatchAnnotateResult again = run(QStringLiteral("f"));
+        QCOMPARE(again.iFiled, 1);
+        QCOMPARE(again.iUnreadable, 0);
+    }
+
+    // A new picture under a journaled name (a refilled drop folder): while the filed copy is
+    // there with another size it is filed again, counted, and its entry replaced; the old
+    // copy stays. Once the copy was collected, the journal entry alone counts.
+    void changedPictureIsFiledAgain()
+    {
+        m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 50, 50, Qt::red);
+        m_sandbox->writeJpeg(QStringLiteral("f/b.jpg"), 50, 50, Qt::blue);
+        QCOMPARE(run(QStringLiteral("f")).iFiled, 2);
+        const QString strFirstCopy = correct() + QLatin1Char('/') + newName(1);
+        const QByteArray first = m_sandbox->readFile(strFirstCopy);
+
+        m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 90, 70, Qt::green);
+        QVERIFY(QFileInfo(path(QStringLiteral("f/a.jpg"))).size() != first.size());
+        LogCapture log;
+        BatchAnnotateResult result = run(QStringLiteral("f"));
+        QCOMPARE(result.iChanged, 1);
+        QCOMPARE(result.iFiled, 1);
+        QCOMPARE(result.iJournaled, 1);
+        QVERIFY(log.containsPart(QStringLiteral("changed since filed: ") + path(QStringLiteral("f/a.jpg"))));
+        QCOMPARE(m_sandbox->readFile(strFirstCopy), first);
+        QString strFolder;
+        QString strName;
+        gPictureListXml->findNewLocation(path(QStringLiteral("f")), QStringLiteral("a.jpg"), strFolder, strName);
+        QCOMPARE(strName, newName(3));
+        QCOMPARE(m_sandbox->readFile(correct() + QLatin1Char('/') + strName), m_sandbox->readFile(QStringLiteral("f/a.jpg")));
+        QCOMPARE(gPictureListXml->pictureList().size(), 2);
+
+        // Nothing changed since: nothing filed. The entry survives a restart.
+        resetStoresForTest();
+        result = run(QStringLiteral("f"));
+        QCOMPARE(result.iFiled, 0);
+        QCOMPARE(result.iJournaled, 2);
+        gPictureListXml->findNewLocation(path(QStringLiteral("f")), QStringLiteral("a.jpg"), strFolder, strName);
+        QCOMPARE(strName, newName(3));
+
+        // The results were collected: a journaled name counts as filed, whatever the picture.
+        QVERIFY(QDir(path(QStringLiteral("results"))).removeRecursively());
+        m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 30, 20, Qt::yellow);
+        result = run(QStringLiteral("f"));
+        QCOMPARE(result.iFiled, 0);
+        QCOMPARE(result.iChanged, 0);
+        QCOMPARE(result.iJournaled, 2);
+    }
+
+    // A name another program took between the choice and the placing (a result folder shared
+    // by two application folders) is never written over: the next free name is taken.
+    void aNameTakenMeanwhileIsNeverReplaced()
+    {
+        m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 50, 50);
+        // The first filing's "begin" line makes the log, whose folder is then forced to the
+        // disk: the name is chosen by then, the copy not yet placed.
+        bool bPlanted = false;
+        replaceFile::setSyncObserver([&](const QString &strFolder) {
+            if (bPlanted || strFolder != path(QStringLiteral("data/log")))
+                return;
+            bPlanted = true;
+            QVERIFY(m_sandbox->writeFile(correct() + QLatin1Char('/') + newName(1), "another program's copy"));
+            QVERIFY(m_sandbox->writeFile(correct() + QLatin1Char('/') + newName(1).replace(QStringLiteral(".jpg"), QStringLiteral(".xml")),
+                                         "another program's annotation"));
+        });
+        LogCapture log;
+        const BatchAnnotateResult result = run(QStringLiteral("f"));
+        replaceFile::setSyncObserver(nullptr);
+        QVERIFY(bPlanted);
+        QCOMPARE(result.iFiled, 1);
+        QCOMPARE(m_sandbox->readFile(correct() + QLatin1Char('/') + newName(1)), QByteArray("another program's copy"));
+        QCOMPARE(m_sandbox->readFile(correct() + QLatin1Char('/') + newName(1).replace(QStringLiteral(".jpg"), QStringLiteral(".xml"))),
+                 QByteArray("another program's annotation"));
+        QVERIFY(log.containsPart(QStringLiteral("was made meanwhile by another program")));
+        QCOMPARE(gPictureListXml->pictureList().size(), 1);
+        QCOMPARE(gPictureListXml->pictureList().at(0)->newName, newName(2));
+        QCOMPARE(m_sandbox->readFile(correct() + QLatin1Char('/') + newName(2)), m_sandbox->readFile(QStringLiteral("f/a.jpg")));
+        QCOMPARE(QDir(correct()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 4);
+        // The name is never handed out again, also after a restart.
+        resetStoresForTest();
+        QVERIFY(gPictureListXml->holdsCopyName(newName(2)));
+    }
+
+    // The names of a filing reach the disk in order: the result folder is forced to the disk
+    // once the copy and its annotation file have their names and before the entry is
+    // journaled; data/log once the journal was rewritten and before its log is emptied.
+    void renamesAreForcedToTheDiskBeforeTheyCount()
+    {
+        m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 50, 50);
+        const QString strLog = path(QStringLiteral("data/log/pictureConfig.log"));
+        const QString strJournal = path(QStringLiteral("data/log/pictureConfig.xml"));
+        QStringList events;
+        replaceFile::setSyncObserver([&](const QString &strFolder) {
+            const QByteArray log = m_sandbox->readFile(strLog);
+            const JournalLogContent content = journalLog::parse(log);
+            bool bDone = false;
+            for (const JournalLogRecord &record : content.records)
+                bDone = bDone || record.kind == JournalLogRecord::Done;
+            if (strFolder == correct()) {
+                const bool bNamed = QFileInfo(correct() + QLatin1Char('/') + newName(1)).isFile()
+                    && QFileInfo(correct() + QLatin1Char('/') + newName(1).replace(QStringLiteral(".jpg"), QStringLiteral(".xml"))).isFile();
+                events << QStringLiteral("results %1 %2").arg(bNamed ? "named" : "unnamed", bDone ? "journaled" : "not journaled");
+            } else if (strFolder == path(QStringLiteral("data/log")) && QFileInfo::exists(strJournal)) {
+                const bool bHeld = m_sandbox->readFile(strJournal).contains(newName(1).toUtf8());
+                events << QStringLiteral("data/log %1 %2").arg(bHeld ? "rewritten" : "old", bDone ? "log kept" : "log emptied");
+            }
+        });
+        const BatchAnnotateResult result = run(QStringLiteral("f"));
+        replaceFile::setSyncObserver(nullptr);
+        QCOMPARE(result.iFiled, 1);
+        QCOMPARE(events, QStringList({QStringLiteral("results named not journaled"), QStringLiteral("data/log rewritten log kept")}));
+        QCOMPARE(m_sandbox->readFile(strLog), QByteArray());
+    }
+
+    // The desktop's compaction timer fires on the GUI thread while its worker files: the log
+    // is never emptied between a filing's "begin" and its entry, so a crash there leaves the
+    // line that lets the next start settle the copy.
+    void compactionWaitsForAnOpenFiling()
+    {
+        for (const QString &strName : {"a", "b"})
+            m_sandbox->writeJpeg(QStringLiteral("f/%1.jpg").arg(strName), 20, 20);
+        QTimer *pTimer = gPictureListXml->findChild<QTimer *>();
+        QVERIFY(pTimer);
+        QSemaphore reachedMiddle;
+        QSemaphore goOn;
+        replaceFile::setSyncObserver([&](const QString &strFolder) {
+            // The worker, between the copy's placing and its entry, waits for the timer.
+            if (strFolder != correct() || QThread::currentThread() == qApp->thread())
+                return;
+            reachedMiddle.release();
+            goOn.acquire();
+        });
+        QList<PictureInfo> records = load(QStringLiteral("f"));
+        QList<PictureInfo *> pointers;
+        for (PictureInfo &record : records)
+            pointers << &record;
+        signCreateAllThread worker(pointers);
+        // However the test ends, the worker goes on to its end before it is destroyed.
+        struct WorkerRelease
+        {
+            QSemaphore &goOn;
+            QThread &worker;
+            ~WorkerRelease()
+            {
+                goOn.release(100);
+                worker.wait(30000);
+                replaceFile::setSyncObserver(nullptr);
+            }
+        } release{goOn, worker};
+        worker.start();
+        const QString strLog = path(QStringLiteral("data/log/pictureConfig.log"));
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(reachedMiddle.tryAcquire(1, 30000));
+            QSignalSpy fired(pTimer, &QTimer::timeout);
+            pTimer->setInterval(0);
+            pTimer->start();
+            QTRY_VERIFY(fired.count() > 0);
+            pTimer->setInterval(initPictureListXml::kCompactIntervalMs);
+            const JournalLogContent content = journalLog::parse(m_sandbox->readFile(strLog));
+            QVERIFY2(!content.records.isEmpty() && content.records.last().kind == JournalLogRecord::Begin,
+                     qPrintable(QStringLiteral("filing %1: the begin line is gone").arg(i + 1)));
+            QCOMPARE(content.records.last().info.newName, newName(i + 1));
+            goOn.release();
+        }
+        QVERIFY(worker.wait(30000));
+        replaceFile::setSyncObserver(nullptr);
+        QCOMPARE(worker.result().iFiled, 2);
+        // Once no filing is open, compaction goes ahead.
+        QVERIFY(gPictureListXml->compact());
+        QCOMPARE(m_sandbox->readFile(strLog), QByteArray());
+        QCOMPARE(initPictureListXml().pictureList().size(), 2);
     }
 
     void workerThreadSignals()

@@ -49,6 +49,37 @@ private slots:
         QCOMPARE(int(fixture.viewport()->cursor().shape()), int(Qt::ArrowCursor));
     }
 
+    // The edge zone is kGrabPixels screen pixels whatever the zoom: at 2x zoom a point 5
+    // screen pixels from an edge takes the edge, one 7 pixels inside moves the box, one 7
+    // pixels outside is beyond reach.
+    void edgeZoneIsScreenPixelsAtZoom_data()
+    {
+        QTest::addColumn<QPoint>("offset"); // screen pixels from the left edge's middle
+        QTest::addColumn<int>("shape");
+        QTest::newRow("5 px inside") << QPoint(5, 0) << int(Qt::SizeHorCursor);
+        QTest::newRow("5 px outside") << QPoint(-5, 0) << int(Qt::SizeHorCursor);
+        QTest::newRow("7 px inside") << QPoint(7, 0) << int(Qt::SizeAllCursor);
+        QTest::newRow("7 px outside") << QPoint(-7, 0) << -1;
+    }
+
+    void edgeZoneIsScreenPixelsAtZoom()
+    {
+        QFETCH(QPoint, offset);
+        QFETCH(int, shape);
+        CanvasFixture fixture;
+        fixture.addBox(QStringLiteral("行人"), 100, 100, 300, 250);
+        fixture.view()->setTransform(QTransform::fromScale(2.0, 2.0));
+        fixture.view()->centerOn(QPointF(100, 175));
+        QCOMPARE(fixture.view()->transform().m11(), 2.0);
+        const QPoint edge = fixture.view()->mapFromScene(QPointF(100, 175));
+        QVERIFY(fixture.viewport()->rect().contains(edge + offset));
+        // Scene units of the box's edge, as the view maps them: 1 unit is 2 screen pixels.
+        QCOMPARE(fixture.view()->mapFromScene(QPointF(103, 175)).x() - edge.x(), 6);
+        fixture.mouse(QEvent::MouseMove, edge + offset, Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
+        const int iExpected = shape == -1 ? int(Qt::ArrowCursor) : shape;
+        QCOMPARE(int(fixture.scene()->editGesture()->shownCursor()), iExpected);
+    }
+
     // Without Shift a drag inside a box draws a new box; with Shift it moves the box, and a
     // Shift drag away from every box still draws.
     void shiftDecidesBetweenDrawingAndMoving()

@@ -8,6 +8,7 @@
 #include "canvas/myqgraphicswidget.h"
 #include "canvas/pictureread.h"
 #include "canvas/picwidget.h"
+#include "canvas/previouspictureboxes.h"
 #include "canvas/sceneshowfilter.h"
 #include "canvas/sceneupdate.h"
 #include "config/initcategorymergexml.h"
@@ -36,6 +37,8 @@ private slots:
     void loadersScaleAFileOfAnotherSize();
     void detachedBoxesFromDocument();
     void boxesHandedOnAsRecordsAreCut();
+    void previousBoxesAreScaledWithRounding_data();
+    void previousBoxesAreScaledWithRounding();
 };
 
 namespace {
@@ -424,3 +427,49 @@ void tst_scenecompanions::boxesHandedOnAsRecordsAreCut()
 
 QTEST_MAIN(tst_scenecompanions)
 #include "tst_scenecompanions.moc"
+
+void tst_scenecompanions::previousBoxesAreScaledWithRounding_data()
+{
+    QTest::addColumn<QSize>("to");
+    QTest::addColumn<QRect>("expected"); // left, top, right, bottom as pixel edges
+    // From 640 x 480: 100 * 427 / 640 = 66.7 takes 67 (not 66); 300 -> 200.2; 50 * 320 / 480
+    // = 33.3 takes 33; 200 -> 133.3.
+    QTest::newRow("640x480 to 427x320") << QSize(427, 320) << QRect(QPoint(67, 33), QPoint(200, 133));
+    QTest::newRow("same size") << QSize(640, 480) << QRect(QPoint(100, 50), QPoint(300, 200));
+    // 100 * 641 / 640 = 100.16; 50 * 479 / 480 = 49.9 takes 50, 200 -> 199.6 takes 200.
+    QTest::newRow("641x479") << QSize(641, 479) << QRect(QPoint(100, 50), QPoint(300, 200));
+}
+
+// Ctrl+D puts the previous picture's boxes onto this one scaled by the size ratio, each edge
+// rounded to the nearest pixel (a truncation would pull every box up and left).
+void tst_scenecompanions::previousBoxesAreScaledWithRounding()
+{
+    QFETCH(QSize, to);
+    QFETCH(QRect, expected);
+    CanvasFixture fixture;
+    const QString strFrom = fixture.sandbox.filePath(QStringLiteral("pics/from.jpg"));
+    const QString strTo = fixture.sandbox.filePath(QStringLiteral("pics/to.jpg"));
+    QVERIFY(fixture.sandbox.writeJpeg(strFrom, 640, 480));
+    QVERIFY(fixture.sandbox.writeJpeg(strTo, to.width(), to.height()));
+    fixture.scene()->onSetShowPic(strFrom);
+    QCOMPARE(gInitData->iPicWidth, 640);
+    gInitData->setCurrentBoxTexts(QStringLiteral("行人"), QStringLiteral("Unspecified"), QStringLiteral("0"),
+                                  QStringLiteral("0"), QStringLiteral("0"));
+    const SceneGeometry from = SceneGeometry::fromDataModel();
+    gInitData->setCurrentBoxRect(from.pixelToSceneX(100), from.pixelToSceneY(50), from.pixelToSceneX(300),
+                                 from.pixelToSceneY(200));
+    gInitData->setCurrentBoxPixels(true, QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("300"),
+                                   QStringLiteral("200"));
+    fixture.scene()->addBox(true, true);
+    previousPictureBoxes previous;
+    previous.remember(*fixture.scene());
+    QCOMPARE(previous.count(), 1);
+
+    fixture.scene()->onSetShowPic(strTo);
+    QCOMPARE(gInitData->iPicWidth, to.width());
+    fixture.scene()->clearSceneObject();
+    QCOMPARE(previous.copyOnto(*fixture.scene()), 1);
+    const QList<ObjectInfo> records = fixture.scene()->boxRecords();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(SceneGeometry::fromDataModel().pixelRect(records.first()), expected);
+}

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QHostInfo>
@@ -94,6 +95,35 @@ private:
         return runBatch(withApp({QStringLiteral("annotate"), m_sandbox->filePath(strFolder)}));
     }
 
+    // The built program laid out as installed: inst/bin/vocdesk-batch beside
+    // inst/share/vocdesk/data (the configuration of this test). Returns the program's path.
+    QString installCopy()
+    {
+        const QString strProgram = m_sandbox->filePath(QStringLiteral("inst/bin/vocdesk-batch"));
+        const QString strShipped = m_sandbox->filePath(QStringLiteral("inst/share/vocdesk/data"));
+        if (!QDir().mkpath(QFileInfo(strProgram).path()) || !QFile::copy(program(), strProgram)
+            || !QFile::setPermissions(strProgram, QFile::permissions(program())))
+            return QString();
+        const QString strData = m_sandbox->filePath(QStringLiteral("app/data"));
+        QDirIterator it(strData, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString strFile = it.next();
+            const QString strTarget = strShipped + QLatin1Char('/') + QDir(strData).relativeFilePath(strFile);
+            if (!QDir().mkpath(QFileInfo(strTarget).path()) || !QFile::copy(strFile, strTarget))
+                return QString();
+        }
+        return strProgram;
+    }
+
+    // The environment of an installed program's run, without any choice of folder.
+    static QProcessEnvironment bareEnvironment()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *pName : {"VOCDESK_APP_DIR", "XDG_DATA_HOME", "HOME"})
+            environment.remove(QLatin1String(pName));
+        return environment;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -175,16 +205,19 @@ private slots:
         QTest::newRow("jobs not a number") << QStringList{"postprocess", "--jobs=many", "x"};
         QTest::newRow("jobs without folder") << QStringList{"postprocess", "--jobs", "2"};
         QTest::newRow("app dir without value") << QStringList{"--app-dir"};
-        QTest::newRow("app dir missing") << QStringList{"--app-dir", "/no/such/app/dir", "annotate", "x"};
+        // A missing child of the test's own folder: no fixed path is sure not to exist.
+        QTest::newRow("app dir missing") << QStringList{"--app-dir", "<sandbox>/no such app dir", "annotate", "x"};
     }
 
     void usageErrors()
     {
         QFETCH(QStringList, arguments);
+        arguments.replaceInStrings(QStringLiteral("<sandbox>"), m_sandbox->path());
         const Outcome outcome = runBatch(arguments);
         QCOMPARE(outcome.iExitCode, 2);
         QVERIFY(outcome.strOut.isEmpty());
         QVERIFY(outcome.strErr.startsWith(QStringLiteral("vocdesk-batch: ")));
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("no such app dir"))));
     }
 
     void postprocessSuccess()
@@ -517,6 +550,22 @@ private slots:
             QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/data/log"))));
             QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("f/process"))));
         }
+        // The lock file of a running holder, older than any stale time (and without the
+        // file lock a holder on a local disk keeps, as on a network share): still refused.
+        // (The holder here is this test program: its pid, its name, this host.)
+        QVERIFY(m_sandbox->writeFile(strLock, QByteArray::number(QCoreApplication::applicationPid()) + "\n"
+                                                  + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "\n"
+                                                  + QHostInfo::localHostName().toUtf8() + "\n"));
+        {
+            QFile lockFile(strLock);
+            QVERIFY(lockFile.open(QIODevice::ReadWrite));
+            QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(QFileInfo(strLock).lastModified().secsTo(QDateTime::currentDateTime()) > 60);
+        const Outcome old = annotate(QStringLiteral("f"));
+        QCOMPARE(old.iExitCode, 2);
+        QVERIFY2(old.strErr.startsWith(QStringLiteral("vocdesk-batch: 另一个程序正在使用该应用目录")), qPrintable(old.strErr));
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/results"))));
         // The lock of a process that has ended.
         QProcess ended;
         ended.start(QStringLiteral("true"), QStringList());
@@ -527,6 +576,71 @@ private slots:
                                                   + QHostInfo::localHostName().toUtf8() + "\n"));
         const Outcome outcome = annotate(QStringLiteral("f"));
         QCOMPARE(outcome.iExitCode, 0);
+        QCOMPARE(results().size(), 2);
+    }
+
+    // A start refused by the lock touches nothing: an installed program whose folder is held
+    // neither brings a shipped file back into data/ nor writes a manifest or a log.
+    void refusedInstalledStartSeedsNothing()
+    {
+        const QString strProgram = installCopy();
+        QVERIFY(!strProgram.isEmpty());
+        picture(QStringLiteral("f/a.jpg"));
+        const QString strAppFolder = m_sandbox->filePath(QStringLiteral("xdg/vocdesk"));
+        QVERIFY(QDir().mkpath(strAppFolder + QStringLiteral("/data")));
+        QLockFile held(strAppFolder + QStringLiteral("/data/.lock"));
+        QVERIFY(held.tryLock(0));
+        QProcessEnvironment environment = bareEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_sandbox->filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_sandbox->filePath(QStringLiteral("xdg")));
+        const QStringList arguments = {QStringLiteral("annotate"), m_sandbox->filePath(QStringLiteral("f"))};
+        const ProgramRun refused = ProgramRun::run(strProgram, arguments, m_sandbox->path(), 120000, environment);
+        QCOMPARE(refused.iExitCode, 2);
+        QVERIFY2(refused.errText().startsWith(QStringLiteral("vocdesk-batch: 另一个程序正在使用该应用目录")),
+                 qPrintable(refused.errText()));
+        QCOMPARE(QDir(strAppFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList(QStringLiteral("data")));
+        QCOMPARE(QDir(strAppFolder + QStringLiteral("/data")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList(QStringLiteral(".lock")));
+
+        // Once free, the same start fills the folder and files the picture.
+        held.unlock();
+        const ProgramRun started = ProgramRun::run(strProgram, arguments, m_sandbox->path(), 120000, environment);
+        QCOMPARE(started.iExitCode, 0);
+        QVERIFY(QFileInfo::exists(strAppFolder + QStringLiteral("/data/featureConfig/featureCategory.xml")));
+        QVERIFY(QFileInfo(strAppFolder + QStringLiteral("/log")).isDir());
+    }
+
+    // An installed program without HOME, --app-dir or VOCDESK_APP_DIR refuses (exit 2, a
+    // message naming the options) instead of filing into a second, empty folder.
+    void installedProgramWithoutHomeRefuses_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::newRow("HOME unset") << QString();
+        QTest::newRow("HOME empty") << QString("");
+        QTest::newRow("HOME is /") << QString("/");
+    }
+    void installedProgramWithoutHomeRefuses()
+    {
+        QFETCH(QString, home);
+        const QString strProgram = installCopy();
+        QVERIFY(!strProgram.isEmpty());
+        picture(QStringLiteral("f/a.jpg"));
+        QProcessEnvironment environment = bareEnvironment();
+        if (!home.isNull())
+            environment.insert(QStringLiteral("HOME"), home);
+        const QStringList arguments = {QStringLiteral("annotate"), m_sandbox->filePath(QStringLiteral("f"))};
+        const ProgramRun refused = ProgramRun::run(strProgram, arguments, m_sandbox->path(), 120000, environment);
+        QCOMPARE(refused.iExitCode, 2);
+        QVERIFY(refused.out.isEmpty());
+        QVERIFY2(refused.errText().startsWith(QStringLiteral("vocdesk-batch: no application folder"))
+                     && refused.errText().contains(QStringLiteral("--app-dir"))
+                     && refused.errText().contains(QStringLiteral("VOCDESK_APP_DIR")),
+                 qPrintable(refused.errText()));
+
+        // --app-dir still works without HOME.
+        const ProgramRun chosen = ProgramRun::run(strProgram, withApp(arguments), m_sandbox->path(), 120000, environment);
+        QCOMPARE(chosen.iExitCode, 0);
         QCOMPARE(results().size(), 2);
     }
 
@@ -581,14 +695,157 @@ private slots:
         QFETCH(QString, blocked);
         picture(QStringLiteral("f/a.jpg"));
         picture(QStringLiteral("f/b.jpg"));
-        // A folder in the file's place: no write reaches it, whoever runs the test.
-        QVERIFY(QDir().mkpath(m_sandbox->filePath(blocked)));
+        // A link into a missing folder: no file to read, and no write reaches it, whoever
+        // runs the test. (A file that exists but cannot be read stops the run before it
+        // files: see unreadableStoreFileStopsTheRun.)
+        QVERIFY(QDir().mkpath(QFileInfo(m_sandbox->filePath(blocked)).path()));
+        QVERIFY(QFile::link(m_sandbox->filePath(QStringLiteral("missing/file")), m_sandbox->filePath(blocked)));
         const Outcome outcome = annotate(QStringLiteral("f"));
         QCOMPARE(outcome.iExitCode, 1);
         QVERIFY(!outcome.strOut.contains(QStringLiteral("标定批处理成功！")));
         QVERIFY2(outcome.strErr.contains(QStringLiteral("vocdesk-batch: the journal could not be written")), qPrintable(outcome.strErr));
         if (blocked.endsWith(QLatin1String(".log")))
             QCOMPARE(results().size(), 0);
+    }
+
+    // A journal, its log or the system configuration that exists but cannot be read (here a
+    // folder in its place, which fails for root too) is never taken as empty: every command
+    // stops before it files anything (exit 2), names the file and the reason, and leaves
+    // the file where it is.
+    void unreadableStoreFileStopsTheRun_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("journal, annotate") << "app/data/log/pictureConfig.xml" << "annotate";
+        QTest::newRow("log, annotate") << "app/data/log/pictureConfig.log" << "annotate";
+        QTest::newRow("system configuration, annotate") << "app/data/systemConfig/systemConfig.xml" << "annotate";
+        QTest::newRow("journal, postprocess") << "app/data/log/pictureConfig.xml" << "postprocess";
+    }
+    void unreadableStoreFileStopsTheRun()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, command);
+        picture(QStringLiteral("f/a.jpg"), ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        const QString strFile = m_sandbox->filePath(file);
+        QFile::remove(strFile);
+        QVERIFY(QDir().mkpath(strFile));
+        QVERIFY(m_sandbox->writeFile(file + QStringLiteral("/inside"), "kept"));
+        const Outcome outcome = runBatch(withApp({command, m_sandbox->filePath(QStringLiteral("f"))}));
+        QCOMPARE(outcome.iExitCode, 2);
+        QVERIFY(outcome.strOut.isEmpty());
+        QVERIFY2(outcome.strErr.contains(QStringLiteral("vocdesk-batch: cannot read ") + strFile + QStringLiteral(": ")),
+                 qPrintable(outcome.strErr));
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/results"))));
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("f/process"))));
+        QCOMPARE(m_sandbox->readFile(file + QStringLiteral("/inside")), QByteArray("kept"));
+        const QFileInfo info(strFile);
+        QCOMPARE(info.dir().entryList({info.fileName() + QStringLiteral(".bad-*")}, QDir::AllEntries), QStringList());
+        if (!file.endsWith(QLatin1String("pictureConfig.xml")))
+            QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("app/data/log/pictureConfig.xml"))));
+    }
+
+    // Two application folders on one host whose results/ is one shared folder (each app
+    // folder's results is a link to it) file at the same time: every picture of both is
+    // filed under its own name, no copy replaces another, and each journal names exactly
+    // its own copies.
+    void twoAppFoldersSharingResultsLoseNothing()
+    {
+        const int kEach = 25;
+        const QString strShared = m_sandbox->filePath(QStringLiteral("shared/results"));
+        QVERIFY(QDir().mkpath(strShared));
+        QStringList apps;
+        for (const QString &strApp : {QStringLiteral("appA"), QStringLiteral("appB")}) {
+            const QString strFolder = m_sandbox->filePath(strApp);
+            QDirIterator it(m_sandbox->filePath(QStringLiteral("app/data")), QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString strFile = it.next();
+                const QString strTarget = strFolder + QStringLiteral("/data/")
+                    + QDir(m_sandbox->filePath(QStringLiteral("app/data"))).relativeFilePath(strFile);
+                QVERIFY(QDir().mkpath(QFileInfo(strTarget).path()));
+                QVERIFY(QFile::copy(strFile, strTarget));
+            }
+            QVERIFY(QFile::link(strShared, strFolder + QStringLiteral("/results")));
+            apps << strFolder;
+            for (int i = 0; i < kEach; ++i) {
+                QVERIFY(m_sandbox->writeJpeg(QStringLiteral("src%1/p%2.jpg").arg(strApp).arg(i), 40 + i,
+                                             30 + (strApp == QLatin1String("appA") ? 0 : 40), QColor::fromHsv(i * 9, 180, 200)));
+            }
+        }
+        QList<QProcess *> runs;
+        for (const QString &strFolder : apps) {
+            auto *pRun = new QProcess(this);
+            pRun->setProgram(program());
+            pRun->setArguments({QStringLiteral("--app-dir"), strFolder, QStringLiteral("annotate"),
+                                m_sandbox->filePath(QStringLiteral("src") + QFileInfo(strFolder).fileName())});
+            runs << pRun;
+        }
+        for (QProcess *pRun : runs)
+            pRun->start();
+        for (QProcess *pRun : runs) {
+            QVERIFY(pRun->waitForFinished(120000));
+            QVERIFY2(pRun->exitCode() == 0, pRun->readAllStandardError().constData());
+        }
+        qDeleteAll(runs);
+
+        QSet<QString> copies;
+        for (const QString &strFolder : apps) {
+            QDomDocument journal;
+            QVERIFY(journal.setContent(m_sandbox->readFile(strFolder + QStringLiteral("/data/log/pictureConfig.xml"))));
+            int iEntries = 0;
+            for (QDomElement e = journal.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+                ++iEntries;
+                const QString strCopy = e.attribute(QStringLiteral("newNamePath")) + QLatin1Char('/') + e.attribute(QStringLiteral("newName"));
+                const QString strSource = e.attribute(QStringLiteral("path")) + QLatin1Char('/') + e.attribute(QStringLiteral("jpgName"));
+                QVERIFY2(m_sandbox->readFile(strCopy) == m_sandbox->readFile(strSource), qPrintable(strCopy));
+                QVERIFY2(!copies.contains(QFileInfo(strCopy).fileName()), qPrintable(strCopy));
+                copies.insert(QFileInfo(strCopy).fileName());
+            }
+            QCOMPARE(iEntries, kEach);
+        }
+        QStringList files;
+        QDirIterator it(strShared, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString strPath = it.next();
+            if (QFileInfo(strPath).isFile())
+                files << strPath;
+            else
+                QVERIFY2(!QFileInfo(strPath).fileName().startsWith(QLatin1Char('.')), qPrintable(strPath));
+        }
+        QCOMPARE(files.size(), 4 * kEach);
+    }
+
+    // A run killed before its end never saved the day's counter. Once today's results were
+    // collected and moved away, the next run still hands out none of the journaled names.
+    void namesAreNotHandedOutAgainAfterACrash()
+    {
+        for (int i = 0; i < 6; ++i)
+            picture(QStringLiteral("first/p%1.jpg").arg(i));
+        QProcess killed;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Killed right after the third picture's entry (a "begin" and an entry line each).
+        environment.insert(QStringLiteral("VOCDESK_KILL_AFTER_JOURNAL_WRITES"), QStringLiteral("6"));
+        killed.setProcessEnvironment(environment);
+        killed.start(program(), withApp({QStringLiteral("annotate"), m_sandbox->filePath(QStringLiteral("first"))}));
+        QVERIFY(killed.waitForFinished(120000));
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+        const QSet<QString> collected = [this]() {
+            QSet<QString> names;
+            for (const QString &strPath : results().keys())
+                names.insert(QFileInfo(strPath).fileName());
+            return names;
+        }();
+        QCOMPARE(collected.size(), 6);
+        QVERIFY(QDir().rename(m_sandbox->filePath(QStringLiteral("app/results")), m_sandbox->filePath(QStringLiteral("collected"))));
+
+        for (int i = 0; i < 4; ++i)
+            picture(QStringLiteral("second/q%1.jpg").arg(i));
+        QCOMPARE(annotate(QStringLiteral("second")).iExitCode, 0);
+        QCOMPARE(annotate(QStringLiteral("first")).iExitCode, 0);
+        const QMap<QString, QByteArray> after = results();
+        QCOMPARE(after.size(), 2 * (4 + 3));
+        for (const QString &strPath : after.keys())
+            QVERIFY2(!collected.contains(QFileInfo(strPath).fileName()), qPrintable(strPath));
+        QCOMPARE(journalEntries(), 10);
     }
 
     void annotateFolderWithoutPictures()

@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "annotation/replacefile.h"
 #include "config/initpicturelistxml.h"
 #include "config/journallog.h"
 #include "core/operatorreports.h"
@@ -506,6 +507,79 @@ private slots:
         QVERIFY(reread.containsPicture(QStringLiteral("/a"), QStringLiteral("1.jpg")));
     }
 
+    // A journal or log that exists but cannot be read (a folder in its place fails for root
+    // too) is not taken as empty: the store says which file and why, refuses every write,
+    // and leaves the file where it is; the other file is not written either.
+    void unreadableFileIsNeverTakenAsEmpty_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("journal") << kFile;
+        QTest::newRow("log") << QStringLiteral("data/log/pictureConfig.log");
+    }
+    void unreadableFileIsNeverTakenAsEmpty()
+    {
+        QFETCH(QString, file);
+        TestSandbox sandbox;
+        QVERIFY(sandbox.writeFile(file + QStringLiteral("/inside"), "kept"));
+        if (file != kFile)
+            QVERIFY(sandbox.writeFile(kFile, journal(entry("/a", "1.jpg", "n1.jpg", "/r"))));
+        initPictureListXml store;
+        QVERIFY2(store.unreadableError().startsWith(sandbox.filePath(file) + QStringLiteral(": ")),
+                 qPrintable(store.unreadableError()));
+        QCOMPARE(sandbox.readFile(file + QStringLiteral("/inside")), QByteArray("kept"));
+        // The error passes (an I/O error that went away): what was read is still not the
+        // whole journal, so nothing is written over the file now readable.
+        QVERIFY(QDir(sandbox.filePath(file)).removeRecursively());
+        const QByteArray whole = file == kFile ? journal(entry("/a", "1.jpg", "n1.jpg", "/r")) : QByteArray();
+        QVERIFY(sandbox.writeFile(file, whole));
+        const QByteArray before = sandbox.readFile(kFile);
+        setCurrent(QStringLiteral("/a"), QStringLiteral("2.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n2.jpg"));
+        QVERIFY(!store.appendCurrentPicture());
+        PictureLogInfo info;
+        info.path = QStringLiteral("/a");
+        info.jpgName = QStringLiteral("3.jpg");
+        info.newNamePath = QStringLiteral("/r");
+        info.newName = QStringLiteral("n3.jpg");
+        QVERIFY(!store.beginFiling(info));
+        QVERIFY(!store.compact());
+        QVERIFY(!store.saveXml());
+        QCOMPARE(store.lastError(), store.unreadableError());
+        QCOMPARE(sandbox.readFile(file), whole);
+        QCOMPARE(sandbox.readFile(kFile), before);
+        QCOMPARE(QDir(sandbox.filePath(QStringLiteral("data/log"))).entryList({QStringLiteral("*.bad-*")}, QDir::AllEntries),
+                 QStringList());
+    }
+
+    // A log ending in a torn line is cut back to its last whole line, line end included,
+    // so the next line starts clean. Here the journal cannot be written (a link into a
+    // missing folder), so the log is never folded away: both entries must read back from it.
+    void tornTailIsCutAfterTheLastLineEnd()
+    {
+        TestSandbox sandbox;
+        JournalLogRecord first;
+        first.kind = JournalLogRecord::Done;
+        first.info = {QStringLiteral("2026-12-12"), QStringLiteral("/a"), QStringLiteral("1.jpg"), QString(),
+                      QStringLiteral("n1.jpg"), QStringLiteral("/r")};
+        const QByteArray whole = journalLog::encode(first);
+        QVERIFY(sandbox.writeFile(QStringLiteral("data/log/pictureConfig.log"), whole + whole.left(whole.size() / 2)));
+        QVERIFY(QFile::link(sandbox.filePath(QStringLiteral("missing/journal.xml")), sandbox.filePath(kFile)));
+        {
+            initPictureListXml store;
+            QVERIFY(store.containsPicture(QStringLiteral("/a"), QStringLiteral("1.jpg")));
+            QCOMPARE(sandbox.readFile(QStringLiteral("data/log/pictureConfig.log")), whole);
+            setCurrent(QStringLiteral("/a"), QStringLiteral("2.jpg"), QString(), QStringLiteral("/r"), QStringLiteral("n2.jpg"));
+            QVERIFY(store.appendCurrentPicture());
+            QVERIFY(!store.compact());
+        }
+        const JournalLogContent content = journalLog::parse(sandbox.readFile(QStringLiteral("data/log/pictureConfig.log")));
+        QCOMPARE(content.iBadLines, 0);
+        QVERIFY(!content.bTornTail);
+        QCOMPARE(content.records.size(), 2);
+        initPictureListXml reread;
+        QVERIFY(reread.containsPicture(QStringLiteral("/a"), QStringLiteral("1.jpg")));
+        QVERIFY(reread.containsPicture(QStringLiteral("/a"), QStringLiteral("2.jpg")));
+    }
+
     // A log that cannot be written: the entry is not recorded, the caller hears it.
     void failedLogWriteRecordsNothing()
     {
@@ -593,52 +667,74 @@ private slots:
         QVERIFY(reports.first().contains(aside.first()));
     }
 
-    // A filing begun but not done: completed when its copy and annotation file are whole,
-    // else its partial files are removed (the picture is filed again by the next run).
+    // A filing begun but not done. Its copy is its own only while the staged name leads to
+    // the same file: then it is completed when the annotation file is whole, else the copy,
+    // the annotation file and the temporary files go (the picture is filed again by the
+    // next run). A copy of that name without the link was made by someone else (another
+    // application folder sharing the result folder) and stays, with its annotation file.
+    // The staged name goes in every case.
     void begunFilingsAreSettledAtLoad_data()
     {
-        QTest::addColumn<bool>("copy");
+        QTest::addColumn<QString>("copy"); // "own" (linked to the staged name), "foreign" or "none"
+        QTest::addColumn<bool>("staged");
         QTest::addColumn<QByteArray>("annotation");
         QTest::addColumn<bool>("completed");
-        QTest::newRow("copy and annotation whole") << true << QByteArray("<annotation/>") << true;
-        QTest::newRow("annotation cut off") << true << QByteArray("<annotation><obj") << false;
-        QTest::newRow("annotation missing") << true << QByteArray() << false;
-        QTest::newRow("only the partial copy") << false << QByteArray() << false;
+        QTest::addColumn<QStringList>("left");
+        const QStringList other = {QStringLiteral("other.jpg")};
+        const QStringList all = {QStringLiteral("n1.jpg"), QStringLiteral("n1.xml"), QStringLiteral("other.jpg")};
+        QTest::newRow("own copy, annotation whole") << "own" << true << QByteArray("<annotation/>") << true << all;
+        QTest::newRow("own copy, annotation cut off") << "own" << true << QByteArray("<annotation><obj") << false << other;
+        QTest::newRow("own copy, annotation missing") << "own" << true << QByteArray() << false << other;
+        QTest::newRow("only the staged copy") << "none" << true << QByteArray() << false << other;
+        QTest::newRow("foreign copy, annotation whole") << "foreign" << false << QByteArray("<annotation/>") << false << all;
+        QTest::newRow("foreign copy, own staged copy") << "foreign" << true << QByteArray("<annotation/>") << false << all;
+        QTest::newRow("foreign copy, annotation cut off") << "foreign" << true << QByteArray("<annotation><obj") << false
+                                                          << all;
     }
     void begunFilingsAreSettledAtLoad()
     {
-        QFETCH(bool, copy);
+        QFETCH(QString, copy);
+        QFETCH(bool, staged);
         QFETCH(QByteArray, annotation);
         QFETCH(bool, completed);
+        QFETCH(QStringList, left);
         TestSandbox sandbox;
         const QString strRes = sandbox.filePath(QStringLiteral("res"));
+        const QString strCopy = strRes + QStringLiteral("/n1.jpg");
+        const QString strStaged = initPictureListXml::stagedCopyPath(strCopy);
+        QVERIFY(QFileInfo(strStaged).path() != strRes);
         JournalLogRecord record;
         record.kind = JournalLogRecord::Begin;
         record.info = {QStringLiteral("2026-12-12"), QStringLiteral("/src"), QStringLiteral("a.jpg"), QString(),
                        QStringLiteral("n1.jpg"), strRes};
         QVERIFY(sandbox.writeFile(QStringLiteral("data/log/pictureConfig.log"), journalLog::encode(record)));
-        QVERIFY(sandbox.writeFile(QStringLiteral("res/n1.jpg.part"), "partial"));
-        QVERIFY(sandbox.writeFile(QStringLiteral("res/n1.jpg.part.AbC123"), "temporary"));
         QVERIFY(sandbox.writeFile(QStringLiteral("res/other.jpg"), "someone else's"));
-        if (copy)
-            QVERIFY(sandbox.writeFile(QStringLiteral("res/n1.jpg"), "copy"));
-        if (!annotation.isNull())
+        if (staged) {
+            QVERIFY(sandbox.writeFile(strStaged, "copy"));
+            QVERIFY(sandbox.writeFile(strStaged + QStringLiteral(".AbC123"), "temporary"));
+        }
+        if (copy == QLatin1String("own"))
+            QCOMPARE(replaceFile::placeNoReplace(strStaged, strCopy, nullptr), replaceFile::Placed);
+        else if (copy == QLatin1String("foreign"))
+            QVERIFY(sandbox.writeFile(strCopy, "someone else's copy"));
+        if (!annotation.isNull()) {
             QVERIFY(sandbox.writeFile(QStringLiteral("res/n1.xml"), annotation));
+            QVERIFY(sandbox.writeFile(QStringLiteral("res/n1.xml.XyZ789"), "temporary"));
+        }
+        const bool bOwn = copy == QLatin1String("own");
         initPictureListXml store;
         QCOMPARE(store.containsPicture(QStringLiteral("/src"), QStringLiteral("a.jpg")), completed);
-        QStringList expected = {QStringLiteral("other.jpg")};
-        if (completed)
-            expected = QStringList({QStringLiteral("n1.jpg"), QStringLiteral("n1.xml"), QStringLiteral("other.jpg")});
-        // The partial copy of a completed filing cannot exist (the rename made the copy);
-        // here it is a stray file and goes only with an undone filing.
-        QStringList present = QDir(strRes).entryList(QDir::Files);
-        present.removeAll(QStringLiteral("n1.jpg.part"));
-        present.removeAll(QStringLiteral("n1.jpg.part.AbC123"));
-        QCOMPARE(present, expected);
-        if (!completed) {
-            QVERIFY(!QFileInfo::exists(strRes + QStringLiteral("/n1.jpg.part")));
-            QVERIFY(!QFileInfo::exists(strRes + QStringLiteral("/n1.jpg.part.AbC123")));
+        QStringList present = QDir(strRes).entryList(QDir::Files | QDir::Hidden);
+        // The temporary file of an annotation write goes with an own copy undone, and only then.
+        const bool bTemporaryGone = bOwn && !completed;
+        QCOMPARE(present.removeAll(QStringLiteral("n1.xml.XyZ789")), !annotation.isNull() && !bTemporaryGone ? 1 : 0);
+        QCOMPARE(present, left);
+        if (copy == QLatin1String("foreign")) {
+            QCOMPARE(sandbox.readFile(strCopy), QByteArray("someone else's copy"));
+            QCOMPARE(sandbox.readFile(QStringLiteral("res/n1.xml")), annotation);
         }
+        // The staged name, its temporary files and the staging folder are gone.
+        QVERIFY(!QFileInfo::exists(QFileInfo(strStaged).path()));
         QCOMPARE(initPictureListXml().containsPicture(QStringLiteral("/src"), QStringLiteral("a.jpg")), completed);
     }
 

@@ -245,6 +245,29 @@ private slots:
         QCOMPARE(reread.picNumParm, QStringLiteral("2"));
     }
 
+    // A file that exists but cannot be read (a folder in its place fails for root too) is
+    // neither kept aside nor taken as the defaults: the store names it with the reason and
+    // never saves over it, also once it can be read again.
+    void unreadableFileIsNeverSavedOver()
+    {
+        TestSandbox sandbox(TestSandbox::ShippedData);
+        const QByteArray shipped = sandbox.readFile(kFile);
+        QVERIFY(QFile::remove(sandbox.filePath(kFile)));
+        QVERIFY(sandbox.writeFile(kFile + QStringLiteral("/inside"), "kept"));
+        initSystemConfigXml store;
+        QVERIFY2(store.unreadableError().startsWith(store.filePath() + QStringLiteral(": ")), qPrintable(store.unreadableError()));
+        QCOMPARE(sandbox.readFile(kFile + QStringLiteral("/inside")), QByteArray("kept"));
+        QCOMPARE(QDir(sandbox.filePath(QStringLiteral("data/systemConfig"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList(QStringLiteral("systemConfig.xml")));
+        QVERIFY(QDir(sandbox.filePath(kFile)).removeRecursively());
+        QVERIFY(sandbox.writeFile(kFile, shipped));
+        store.nextPicNum();
+        LogCapture log;
+        QVERIFY(!store.saveSystemConfig());
+        QVERIFY(log.contains(store.filePath() + QStringLiteral(" file open fail ")));
+        QCOMPARE(sandbox.readFile(kFile), shipped);
+    }
+
     // The parser takes references and bytes that XML cannot hold as values; they are dropped
     // when read, so a save keeps the file, and every other parameter, readable.
     void valuesXmlCannotHoldAreLeftOutOnSave_data()

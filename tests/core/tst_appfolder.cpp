@@ -91,10 +91,16 @@ private slots:
         QVERIFY(QFileInfo(choice.strFolder).isDir());
         QVERIFY(choice.description().contains(choice.strFolder));
 
-        // An installed program fills whatever folder it uses; a build folder is left as it is.
+        // Choosing writes nothing into data/ (a start refused by the lock must touch nothing);
+        // seeding then fills an installed program's folder, and leaves a build folder as it is.
         const bool bInstalled = executableDir == QLatin1String("inst/bin");
         QCOMPARE(choice.strShippedData.isEmpty(), !bInstalled);
-        QCOMPARE(QFileInfo::exists(choice.strFolder + QStringLiteral("/data/featureConfig/featureCategory.xml")), bInstalled);
+        const QString strSeeded = choice.strFolder + QStringLiteral("/data/featureConfig/featureCategory.xml");
+        QVERIFY(!QFileInfo::exists(strSeeded));
+        AppFolderChoice seeded = choice;
+        seeded.seedShippedData();
+        QCOMPARE(QFileInfo::exists(strSeeded), bInstalled);
+        QCOMPARE(seeded.logLines.isEmpty(), !bInstalled);
         // Nothing is ever written beside an installed executable.
         QCOMPARE(QDir(path(QStringLiteral("inst/bin"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList());
@@ -118,6 +124,49 @@ private slots:
         QVERIFY(!choice.ok());
         QVERIFY(choice.strError.contains(path(QStringLiteral("typo"))));
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("typo"))));
+    }
+
+    // An installed program without a usable HOME and without --app-dir or VOCDESK_APP_DIR
+    // guesses no folder: it refuses and names the options. Either option still works.
+    void installedProgramWithoutHome_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<bool>("fromEnvironment");
+        QTest::addColumn<bool>("fromArgument");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("HOME unset") << QString() << false << false << false;
+        QTest::newRow("HOME empty") << QString("") << false << false << false;
+        QTest::newRow("HOME is /") << QString("/") << false << false << false;
+        QTest::newRow("HOME is //") << QString("//") << false << false << false;
+        QTest::newRow("VOCDESK_APP_DIR given") << QString() << true << false << true;
+        QTest::newRow("--app-dir given") << QString("/") << false << true << true;
+    }
+
+    void installedProgramWithoutHome()
+    {
+        QFETCH(QString, home);
+        QFETCH(bool, fromEnvironment);
+        QFETCH(bool, fromArgument);
+        QFETCH(bool, accepted);
+        AppFolderInputs inputs;
+        inputs.strExecutableDir = path(QStringLiteral("inst/bin"));
+        inputs.strHome = home;
+        if (fromEnvironment)
+            inputs.strEnvironment = path(QStringLiteral("chosen"));
+        if (fromArgument)
+            inputs.strExplicit = path(QStringLiteral("chosen"));
+        AppFolderChoice choice = chooseAppFolder(inputs);
+        QCOMPARE(choice.ok(), accepted);
+        if (accepted) {
+            QCOMPARE(choice.strFolder, path(QStringLiteral("chosen")));
+            return;
+        }
+        QVERIFY(choice.strFolder.isEmpty());
+        QVERIFY2(choice.strError.contains(QStringLiteral("--app-dir")) && choice.strError.contains(QStringLiteral("VOCDESK_APP_DIR"))
+                     && choice.strError.contains(QStringLiteral("HOME")),
+                 qPrintable(choice.strError));
+        choice.seedShippedData();
+        QVERIFY(choice.logLines.isEmpty());
     }
 
     void appDirArgument_data()

@@ -471,6 +471,25 @@ private slots:
         QCOMPARE(boxesText(readBoxes(xml)), boxesText(expected));
     }
 
+    // A picture cut short (an interrupted copy) shows with its missing rows filled in, but is
+    // not filed: the operator is told it cannot be read.
+    void aPictureCutShortIsNotFiled()
+    {
+        makeWindow();
+        const QByteArray whole = m_sandbox->readFile(m_folder + QStringLiteral("/a.jpg"));
+        QVERIFY(m_sandbox->writeFile(m_folder + QStringLiteral("/a.jpg"), whole.left(whole.size() * 2 / 3)));
+        browse();
+        chooseRow(0);
+        QVERIFY(scene()->isPictureShown());
+        QCOMPARE(gInitData->iPicWidth, kPicWidth);
+        m_notices.clear();
+        drag(QPoint(100, 90), QPoint(300, 260));
+        QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
+        QCOMPARE(m_notices, QStringList{QStringLiteral("图片无法读取，请检查图片文件！")});
+        QVERIFY(!gPictureListXml->containsPicture(m_folder, QStringLiteral("a.jpg")));
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("results"))));
+    }
+
     void keptBoxesAreCorrectChangedAreWrong_data()
     {
         QTest::addColumn<int>("row");
@@ -1550,8 +1569,10 @@ private slots:
         chooseRow(0);
         drag(QPoint(40, 40), QPoint(140, 140));
         {
-            FileSizeLimit limit(200);
+            // The disk fills up during the copy: the journal's line (written first) still fits.
+            FileSizeLimit limit(1000);
             QVERIFY(limit.isActive());
+            QVERIFY(QFileInfo(m_folder + QStringLiteral("/a.jpg")).size() > 1000);
             QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
         }
         QCOMPARE(m_messages, QStringList{QStringLiteral("图片标记失败，图片复制不成功！")});

@@ -54,38 +54,129 @@ private:
     }
 
 private slots:
-    // While another program holds the application folder, a second vocdesk logs why, says
-    // so in a message and builds no window (it is ended here while the message is open).
+    // The built program and the shipped data laid out as installed under root:
+    // inst/bin/vocdesk beside inst/share/vocdesk/data. Returns the program's path.
+    static QString installAsPackage(const QString &root)
+    {
+        const QString built = TestSandbox::binDir() + QStringLiteral("/vocdesk");
+        const QString program = root + QStringLiteral("/inst/bin/vocdesk");
+        if (!QFileInfo::exists(built) || !QDir().mkpath(root + QStringLiteral("/inst/bin")) || !QFile::copy(built, program)
+            || !QFile::setPermissions(program, QFile::permissions(built))
+            || !copyTree(TestSandbox::binDir() + QStringLiteral("/data"), root + QStringLiteral("/inst/share/vocdesk/data")))
+            return QString();
+        return program;
+    }
+
+    // The program's standard error until it holds strText (the program is left running).
+    static bool waitForError(QProcess &process, QString &strErr, const QString &strText)
+    {
+        for (int i = 0; i < 600 && !strErr.contains(strText); ++i) {
+            process.waitForReadyRead(100);
+            strErr += QString::fromUtf8(process.readAllStandardError());
+        }
+        return strErr.contains(strText);
+    }
+
+    void secondProgramOnOneFolderSaysSo_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("build folder") << false;
+        QTest::newRow("installed") << true;
+    }
+
+    // While another program holds the application folder, a second vocdesk says why on
+    // stderr and in a message, builds no window and touches nothing: no log, no data/log, no
+    // shipped file brought back (it is ended here while the message is open).
     void secondProgramOnOneFolderSaysSo()
+    {
+        QFETCH(bool, installed);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("VOCDESK_APP_DIR"));
+        QString appDir;
+        QString program;
+        if (installed) {
+            program = installAsPackage(root.path());
+            appDir = root.path() + QStringLiteral("/xdg/vocdesk");
+            env.insert(QStringLiteral("HOME"), root.path() + QStringLiteral("/home"));
+            env.insert(QStringLiteral("XDG_DATA_HOME"), root.path() + QStringLiteral("/xdg"));
+        } else {
+            appDir = root.path() + QStringLiteral("/app");
+            program = installInto(appDir);
+        }
+        QVERIFY(!program.isEmpty());
+        QVERIFY(QDir().mkpath(appDir + QStringLiteral("/data")));
+        const QStringList before = QDir(appDir + QStringLiteral("/data")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QLockFile held(appDir + QStringLiteral("/data/.lock"));
+        QVERIFY(held.tryLock(0));
+
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(program, QStringList());
+        QVERIFY2(process.waitForStarted(30000), qPrintable(process.errorString()));
+        QString strErr;
+        QVERIFY2(waitForError(process, strErr, QStringLiteral("vocdesk not started: 另一个程序正在使用该应用目录")),
+                 qPrintable(strErr));
+        QCOMPARE(process.state(), QProcess::Running); // the message is open
+        QVERIFY(!QFileInfo::exists(appDir + QStringLiteral("/log")));
+        QVERIFY(!QFileInfo::exists(appDir + QStringLiteral("/data/log")));
+        QCOMPARE(QDir(appDir + QStringLiteral("/data")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        process.kill();
+        QVERIFY(process.waitForFinished(30000));
+    }
+
+    // An installed vocdesk without HOME, --app-dir or VOCDESK_APP_DIR guesses no folder: it
+    // names the options on stderr and in a message, and builds no window.
+    void installedProgramWithoutHomeRefuses()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString program = installAsPackage(root.path());
+        QVERIFY(!program.isEmpty());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const char *pName : {"VOCDESK_APP_DIR", "XDG_DATA_HOME", "HOME"})
+            env.remove(QLatin1String(pName));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(program, QStringList());
+        QVERIFY2(process.waitForStarted(30000), qPrintable(process.errorString()));
+        QString strErr;
+        QVERIFY2(waitForError(process, strErr, QStringLiteral("VOCDESK_APP_DIR")), qPrintable(strErr));
+        QVERIFY2(strErr.contains(QStringLiteral("vocdesk: no application folder")) && strErr.contains(QStringLiteral("--app-dir")),
+                 qPrintable(strErr));
+        QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList(QStringLiteral("inst")));
+        process.kill();
+        QVERIFY(process.waitForFinished(30000));
+    }
+
+    // A journal that exists but cannot be read (a folder in its place) is not taken as
+    // empty: vocdesk names it with the reason on stderr and in a message and builds no
+    // window; the file stays where it is.
+    void unreadableJournalStopsTheStart()
     {
         QTemporaryDir root;
         QVERIFY(root.isValid());
         const QString appDir = root.path() + QStringLiteral("/app");
         const QString program = installInto(appDir);
         QVERIFY(!program.isEmpty());
-        QVERIFY(QDir().mkpath(appDir + QStringLiteral("/data")));
-        QLockFile held(appDir + QStringLiteral("/data/.lock"));
-        QVERIFY(held.tryLock(0));
-
+        const QString journal = appDir + QStringLiteral("/data/log/pictureConfig.xml");
+        QVERIFY(QDir().mkpath(journal));
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(env);
         process.start(program, QStringList());
         QVERIFY2(process.waitForStarted(30000), qPrintable(process.errorString()));
-        const QString logDir = appDir + QStringLiteral("/log");
-        const auto logText = [&logDir]() {
-            QString text;
-            for (const QString &strName : QDir(logDir).entryList(QDir::Files)) {
-                QFile file(logDir + QLatin1Char('/') + strName);
-                if (file.open(QIODevice::ReadOnly))
-                    text += QString::fromUtf8(file.readAll());
-            }
-            return text;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("vocdesk not started: 另一个程序正在使用该应用目录")), 60000);
-        QVERIFY(!logText().contains(QStringLiteral("vocdesk started")));
-        QVERIFY(!QFileInfo::exists(appDir + QStringLiteral("/data/log")));
+        QString strErr;
+        QVERIFY2(waitForError(process, strErr, QStringLiteral("vocdesk not started: cannot read ") + journal + QStringLiteral(": ")),
+                 qPrintable(strErr));
+        QCOMPARE(process.state(), QProcess::Running); // the message is open
+        QVERIFY(QFileInfo(journal).isDir());
+        QCOMPARE(QDir(appDir + QStringLiteral("/data/log")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList(QStringLiteral("pictureConfig.xml")));
         process.kill();
         QVERIFY(process.waitForFinished(30000));
     }
