@@ -23,8 +23,14 @@ struct BatchAnnotateResult
     int iBadName = 0;        // pictures whose folder or name the journal cannot hold (not filed)
     bool bJournalFailed = false; // the journal could not be written: the run stopped there
     bool bConfigFailed = false;  // the counter could not be saved
+    // Pictures of the list's folders whose names are not valid in the locale's encoding: Qt's
+    // listing leaves them out, so they are not filed. Folder + "/" + raw bytes escaped.
+    QStringList unreadableNames;
     // Whether everything the run did is on disk (nothing failed to be written).
     bool allWritten() const { return iCopyFailed == 0 && iWriteFailed == 0 && !bJournalFailed && !bConfigFailed; }
+    // The text the desktop program shows when the run wrote everything but left pictures
+    // with unreadable names behind.
+    QString unreadableNamesMessage() const;
 };
 
 // Batch annotation: accepts the annotation file of every picture of a list that is not

@@ -29,6 +29,7 @@
 #include "config/initpicturelistxml.h"
 #include "core/appdatalock.h"
 #include "core/appfolder.h"
+#include "core/commonfunc.h"
 #include "core/logwriter.h"
 #include "core/operatorreports.h"
 #include "core/pictureinfo.h"
@@ -163,6 +164,19 @@ private:
     bool m_bOpenLine = false;
 };
 
+// A count and what it counts on stderr, one item a line; long lists end with "and N more".
+void printList(const QString &strHeader, const QStringList &items)
+{
+    if (items.isEmpty())
+        return;
+    const int kShown = 20;
+    printLine(stderr, QStringLiteral("vocdesk-batch: ") + strHeader);
+    for (int i = 0; i < items.size() && i < kShown; ++i)
+        printLine(stderr, QStringLiteral("vocdesk-batch:   ") + items.at(i));
+    if (items.size() > kShown)
+        printLine(stderr, QStringLiteral("vocdesk-batch:   and %1 more (see the log)").arg(items.size() - kShown));
+}
+
 // What the stores found wrong (files kept aside, ...), one line each on stderr.
 void printReports()
 {
@@ -236,20 +250,24 @@ int runPostProcess(const QString &strRoot, int iJobs, const QString &strPrefix)
         printLine(stderr, QStringLiteral("vocdesk-batch: %1%2 annotated picture(s) could not be decoded (see the log)")
                               .arg(strPrefix).arg(result.iUnreadable));
     }
+    printList(QStringLiteral("%1%2 linked folder(s) not followed:").arg(strPrefix).arg(result.linkedFolders.size()),
+              result.linkedFolders);
+    printList(QStringLiteral("%1%2 picture or folder name(s) not valid in the locale's encoding, not handled:")
+                  .arg(strPrefix)
+                  .arg(result.unreadableNames.size()),
+              result.unreadableNames);
+    printList(QStringLiteral("%1%2 output file(s) could not be written; %3 folder(s) keep their earlier process/ and "
+                             "crop/:")
+                  .arg(strPrefix)
+                  .arg(result.failedWrites.size())
+                  .arg(result.keptFolders.size()),
+              result.failedWrites);
 
-    if (!result.bFileCheck && !result.bFeatureCheck) {
-        printLine(stdout, strPrefix + QStringLiteral("xml后处理成功！"));
-        return ExitSuccess;
-    }
-    if (result.bFileCheck && result.bFeatureCheck) {
-        printLine(stdout, strPrefix + QStringLiteral("有文件不存在"));
-        printLine(stdout, strPrefix + QStringLiteral("类别合并文件中有特征属性不存在!"));
-    } else if (result.bFileCheck) {
-        printLine(stdout, strPrefix + QStringLiteral("有文件不存在！"));
-    } else {
-        printLine(stdout, strPrefix + QStringLiteral("类别合并文件中有特征属性不存在！"));
-    }
-    return ExitFlagged;
+    const QStringList lines = result.messageLines();
+    for (const QString &strLine : lines)
+        printLine(stdout, strPrefix + strLine);
+    const bool bFlagged = result.bFileCheck || result.bFeatureCheck || !result.allHandled();
+    return bFlagged ? ExitFlagged : ExitSuccess;
 }
 
 // Every root in turn; the highest exit code of them.
@@ -312,6 +330,7 @@ int runExport(const ExportRequest &request)
     printer.finish();
     for (const QString &strProblem : result.problems)
         printLine(stderr, QStringLiteral("vocdesk-batch: ") + strProblem);
+    printList(QStringLiteral("%1 linked folder(s) not followed:").arg(result.linkedFolders.size()), result.linkedFolders);
     for (auto it = result.unknownCategories.constBegin(); it != result.unknownCategories.constEnd(); ++it) {
         const QString strName = it.key().isEmpty() ? QStringLiteral("(empty)") : QLatin1Char('"') + it.key() + QLatin1Char('"');
         printLine(stderr, QStringLiteral("vocdesk-batch: category %1 is in neither the feature category file nor "
@@ -337,6 +356,13 @@ int runAnnotate(const QString &strFolder)
 {
     QList<PictureInfo> records;
     if (!batchAnnotateEngine::loadFolder(strFolder, records)) {
+        // Pictures whose names cannot be read are pictures all the same: not a folder without any.
+        const QStringList unreadable = gCommonFunc->unreadableFileNames(strFolder, {QStringLiteral(".jpg")});
+        if (!unreadable.isEmpty()) {
+            printList(QStringLiteral("%1 picture name(s) not valid in the locale's encoding, not filed:").arg(unreadable.size()),
+                      unreadable);
+            return ExitNotWritten;
+        }
         printLine(stderr, batchAnnotateEngine::noPictureNotice());
         return ExitUsage;
     }
@@ -379,8 +405,11 @@ int runAnnotate(const QString &strFolder)
     }
     if (result.bConfigFailed)
         printLine(stderr, QStringLiteral("vocdesk-batch: the picture counter could not be saved (see the log)"));
+    printList(QStringLiteral("%1 picture name(s) not valid in the locale's encoding, not filed:")
+                  .arg(result.unreadableNames.size()),
+              result.unreadableNames);
     printReports();
-    if (!result.allWritten())
+    if (!result.allWritten() || !result.unreadableNames.isEmpty())
         return ExitNotWritten;
     printLine(stdout, QStringLiteral("标定批处理成功！"));
     return ExitSuccess;
