@@ -200,12 +200,15 @@ PostProcessResult postProcessEngine::run(const QString &strRoot)
 
     // Every picture is handled: the new trees go in, folder by folder. The folders whose old
     // trees are stale are those with an annotated picture, and any that received output.
+    QSet<QString> pictureFolders;
+    for (const QFileInfo &picture : pictures)
+        pictureFolders.insert(picture.absolutePath());
     QSet<QString> outputFolders;
     for (auto it = folders.constBegin(); it != folders.constEnd(); ++it)
         outputFolders.insert(it.key());
-    for (const QFileInfo &picture : pictures) {
-        if (QFileInfo(stagingOf(picture.absolutePath())).isDir())
-            outputFolders.insert(picture.absolutePath());
+    for (const QString &strFolder : qAsConst(pictureFolders)) {
+        if (QFileInfo(stagingOf(strFolder)).isDir())
+            outputFolders.insert(strFolder);
     }
     QStringList sortedFolders(outputFolders.cbegin(), outputFolders.cend());
     sortedFolders.sort();
