@@ -248,10 +248,17 @@ private slots:
         for (int iRound = 0; iRound < 12; ++iRound) {
             QProcess process;
             process.setStandardOutputFile(QProcess::nullDevice());
-            process.setStandardErrorFile(QProcess::nullDevice());
             process.start(program(), {QStringLiteral("--app-dir"), app(QString()), QStringLiteral("postprocess"),
                                       QStringLiteral("--jobs"), QStringLiteral("1"), strTree});
             QVERIFY(process.waitForStarted());
+            // Killed once it handles pictures: the moments of its start belong to the app
+            // folder's lock, not to the trees.
+            process.setReadChannel(QProcess::StandardError);
+            const QByteArray total = QByteArray::number(kTreePictures).prepend('/') + ' ';
+            QByteArray progress;
+            while (!progress.contains(total) && process.waitForReadyRead(30000))
+                progress += process.readAllStandardError();
+            QVERIFY(progress.contains(total));
             QThread::msleep(quint32(random.bounded(qMax(iRunMs, 50))));
             process.kill();
             QVERIFY(process.waitForFinished(60000));
