@@ -261,7 +261,8 @@ void postProcessEngine::finishFolder(const QString &strFolder, const QStringList
             qDebug().noquote() << QStringLiteral("postProcessEngine: cannot put the new tree in place: ") + strOld
                     + QStringLiteral(": ") + strError;
             result.failedWrites.append(strOld);
-            result.keptFolders.append(strFolder);
+            if (!result.keptFolders.contains(strFolder))
+                result.keptFolders.append(strFolder);
         }
     }
     // The old trees (or what could not be swapped in) go with the staging folder.
