@@ -17,6 +17,7 @@
 #include <unistd.h>
 #endif
 
+
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #endif
@@ -95,7 +96,12 @@ bool replace(const QString &strPath, QFile *pSource, const QByteArray &data, rep
         error = QStringLiteral("a folder is in the way");
         return false;
     }
-    QTemporaryFile file(target.absolutePath() + QLatin1Char('/') + target.fileName() + QStringLiteral(".XXXXXX"));
+    // The temporary name is the target's with six characters added; a name already near the
+    // file system's limit (255 bytes) takes a short one in the same folder instead, so a long
+    // picture name does not fail for its temporary file.
+    const bool bLongName = QFile::encodeName(target.fileName()).size() > 240;
+    QTemporaryFile file(target.absolutePath() + QLatin1Char('/')
+                        + (bLongName ? QStringLiteral(".replace") : target.fileName()) + QStringLiteral(".XXXXXX"));
     if (!file.open()) {
         error = file.errorString();
         return false;
@@ -194,6 +200,68 @@ bool replaceFile::isSameFile(const QString &strFirst, const QString &strSecond)
         return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 #endif
+}
+
+namespace {
+// 1: exchanged; 0: the system cannot exchange here; -1: failed.
+int exchangePaths(const QString &strFirst, const QString &strSecond, QString *pError)
+{
+#if defined(Q_OS_LINUX) && defined(RENAME_EXCHANGE)
+    // glibc's renameat2 (stdio.h with _GNU_SOURCE).
+    if (::renameat2(AT_FDCWD, QFile::encodeName(strFirst).constData(), AT_FDCWD,
+                    QFile::encodeName(strSecond).constData(), RENAME_EXCHANGE)
+        == 0)
+        return 1;
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)
+        return 0;
+    if (pError)
+        *pError = QString::fromLocal8Bit(std::strerror(errno));
+    return -1;
+#else
+    Q_UNUSED(strFirst)
+    Q_UNUSED(strSecond)
+    Q_UNUSED(pError)
+    return 0;
+#endif
+}
+
+// rename() that neither follows nor replaces: a folder or link at strTo makes it fail.
+bool renamePath(const QString &strFrom, const QString &strTo, QString *pError)
+{
+#ifdef Q_OS_WIN
+    if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(strFrom).utf16()),
+                    reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(strTo).utf16()), 0)
+        != 0)
+        return true;
+    if (pError)
+        *pError = QStringLiteral("cannot rename %1 to %2").arg(strFrom, strTo);
+    return false;
+#else
+    if (std::rename(QFile::encodeName(strFrom).constData(), QFile::encodeName(strTo).constData()) == 0)
+        return true;
+    if (pError)
+        *pError = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+#endif
+}
+}
+
+bool replaceFile::swapFolder(const QString &strNew, const QString &strTarget, QString *pError)
+{
+    const QFileInfo target(strTarget);
+    if (!target.exists() && !target.isSymLink())
+        return renamePath(strNew, strTarget, pError);
+    const int iExchanged = exchangePaths(strNew, strTarget, pError);
+    if (iExchanged != 0)
+        return iExchanged > 0;
+    const QString strAside = strNew + QStringLiteral(".old");
+    if (!renamePath(strTarget, strAside, pError))
+        return false;
+    if (renamePath(strNew, strTarget, pError))
+        return true;
+    // The old folder goes back, so the place is never left empty by a failure.
+    renamePath(strAside, strTarget, nullptr);
+    return false;
 }
 
 bool replaceFile::syncFolder(const QString &strFolder)

@@ -29,6 +29,12 @@ public:
     // Whether both names lead to one and the same file (device and inode); false when either
     // is missing.
     static bool isSameFile(const QString &strFirst, const QString &strSecond);
+    // Puts the folder strNew in the place of strTarget. When strTarget exists, the two are
+    // exchanged in one step where the system can (Linux: renameat2 RENAME_EXCHANGE), so a
+    // reader or a kill sees the old folder or the new one, never neither; the old one then
+    // lies at strNew. Elsewhere the old one is first renamed to strNew + ".old". A link in
+    // strTarget's place is moved as a link, never followed. pError receives the reason.
+    static bool swapFolder(const QString &strNew, const QString &strTarget, QString *pError);
     // Forces the folder's own entries (names made, renamed or removed in it) to the disk: a
     // synced file is only safe from a power cut once the entry naming it is on disk too.
     static bool syncFolder(const QString &strFolder);

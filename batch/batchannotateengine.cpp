@@ -100,6 +100,12 @@ void removeQuietly(const QString &strPath)
 }
 }
 
+QString BatchAnnotateResult::unreadableNamesMessage() const
+{
+    return QStringLiteral("标定批处理未全部完成：有%1个图片的文件名不是本机编码，无法读取，未标定，请查看日志！")
+        .arg(unreadableNames.size());
+}
+
 BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
 {
     BatchAnnotateResult result;
@@ -111,6 +117,19 @@ BatchAnnotateResult batchAnnotateEngine::run(const QList<PictureInfo> &pictures)
                 + (gFeaturePropertyXml ? gFeaturePropertyXml->filePath() : QString());
         result.bFeatureFileInvalid = true;
         return result;
+    }
+    // The list holds only the names Qt could read: the others of its folders are counted.
+    QStringList listFolders;
+    for (const PictureInfo &record : pictures) {
+        if (!listFolders.contains(record.strPicPath))
+            listFolders.append(record.strPicPath);
+    }
+    for (const QString &strFolder : qAsConst(listFolders))
+        result.unreadableNames += gCommonFunc->unreadableFileNames(strFolder, {QStringLiteral(".jpg")});
+    for (const QString &strName : qAsConst(result.unreadableNames)) {
+        qDebug().noquote() << QStringLiteral("signCreateAllThread the picture name is not valid in the locale's encoding, "
+                                             "not filed: ")
+                + strName;
     }
     // The run's own annotation document: the GUI's stays untouched.
     initSignPictureXml doc;

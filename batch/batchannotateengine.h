@@ -26,8 +26,14 @@ struct BatchAnnotateResult
     bool bFeatureFileInvalid = false; // no valid feature category file: the run did not start
     int iUnknownTagBoxes = 0; // boxes filed with a tag the feature category file lacks (kept as read)
     bool bConfigFailed = false;  // the counter could not be saved
+    // Pictures of the list's folders whose names are not valid in the locale's encoding: Qt's
+    // listing leaves them out, so they are not filed. Folder + "/" + raw bytes escaped.
+    QStringList unreadableNames;
     // Whether everything the run did is on disk (nothing failed to be written).
     bool allWritten() const { return iCopyFailed == 0 && iWriteFailed == 0 && !bJournalFailed && !bConfigFailed; }
+    // The text the desktop program shows when the run wrote everything but left pictures
+    // with unreadable names behind.
+    QString unreadableNamesMessage() const;
 };
 
 // Batch annotation: accepts the annotation file of every picture of a list that is not

@@ -50,6 +50,38 @@ QString sixDecimals(double dValue)
 {
     return QString::number(dValue, 'f', 6);
 }
+
+// strPath with the links of its existing part resolved: the canonical path of its deepest
+// existing folder, then the rest as written (OUT need not exist yet).
+QString canonicalPlanned(const QString &strPath)
+{
+    const QString strClean = QDir::cleanPath(QFileInfo(strPath).absoluteFilePath());
+    QString strExisting = strClean;
+    QString strRest;
+    while (!QFileInfo::exists(strExisting)) {
+        const int iSlash = strExisting.lastIndexOf(QLatin1Char('/'));
+        if (iSlash < 0)
+            return strClean;
+        strRest.prepend(strExisting.mid(iSlash));
+        strExisting = strExisting.left(qMax(iSlash, 1));
+    }
+    const QString strCanonical = QFileInfo(strExisting).canonicalFilePath();
+    return strCanonical.isEmpty() ? strClean : QDir::cleanPath(strCanonical + strRest);
+}
+
+// Whether strInner is strOuter or lies below it.
+bool isWithin(const QString &strInner, const QString &strOuter)
+{
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity sensitivity = Qt::CaseSensitive;
+#endif
+    if (strInner.compare(strOuter, sensitivity) == 0)
+        return true;
+    const QString strPrefix = strOuter.endsWith(QLatin1Char('/')) ? strOuter : strOuter + QLatin1Char('/');
+    return strInner.startsWith(strPrefix, sensitivity);
+}
 }
 
 exportEngine::exportEngine(Format format, const QStringList &categories)
@@ -99,10 +131,42 @@ QString exportEngine::yoloLine(int iClass, const ExportBox &box, int iWidth, int
              sixDecimals(box.height() / dHeight));
 }
 
+QString exportEngine::placeProblem(const QString &strRoot, const QString &strOut)
+{
+    const QString strCanonicalRoot = canonicalPlanned(strRoot);
+    const QString strCanonicalOut = canonicalPlanned(strOut);
+    if (isWithin(strCanonicalOut, strCanonicalRoot)) {
+        return QStringLiteral("the output folder %1 lies inside ROOT %2: later postprocess and export runs would "
+                              "read or delete it; choose a folder outside ROOT")
+            .arg(strOut, strRoot);
+    }
+    if (isWithin(strCanonicalRoot, strCanonicalOut)) {
+        return QStringLiteral("ROOT %1 lies inside the output folder %2; choose an output folder outside ROOT")
+            .arg(strRoot, strOut);
+    }
+    return QString();
+}
+
+QStringList exportEngine::unfinishedFolders(const QString &strRoot)
+{
+    const QString strStaging = commonFunc::postProcessStagingName();
+    QStringList unfinished;
+    for (const QFileInfo &folder : gCommonFunc->findFolders(strRoot, strStaging))
+        unfinished.append(folder.absoluteFilePath());
+    // ROOT may be a process folder: its own folder's staging folder counts too.
+    const QFileInfo root(strRoot);
+    const QString strBeside = root.absolutePath() + QLatin1Char('/') + strStaging;
+    if (root.fileName() == QLatin1String("process") && QFileInfo(strBeside).isDir())
+        unfinished.append(strBeside);
+    return unfinished;
+}
+
 QList<exportEngine::Pair> exportEngine::findPairs(const QString &strRoot, ExportResult &result) const
 {
     QList<Pair> pairs;
-    QFileInfoList processFolders = gCommonFunc->findFolders(strRoot, QStringLiteral("process"));
+    FolderSearchReport search;
+    QFileInfoList processFolders = gCommonFunc->findFolders(strRoot, QStringLiteral("process"), &search);
+    result.linkedFolders = search.linkedFolders;
     // ROOT may be a process folder itself.
     if (QFileInfo(strRoot).fileName() == QLatin1String("process"))
         processFolders.append(QFileInfo(strRoot));
@@ -111,7 +175,14 @@ QList<exportEngine::Pair> exportEngine::findPairs(const QString &strRoot, Export
     for (const QFileInfo &process : qAsConst(processFolders)) {
         const QString strLabels = process.absoluteFilePath() + QStringLiteral("/labels");
         const QString strPictures = process.absoluteFilePath() + QStringLiteral("/pictures");
-        if (!QFileInfo(strLabels).isDir() && !QFileInfo(strPictures).isDir())
+        bool bLinked = false;
+        for (const QString &strPart : {strLabels, strPictures}) {
+            if (QFileInfo(strPart).isSymLink()) {
+                result.linkedFolders.append(strPart);
+                bLinked = true;
+            }
+        }
+        if (bLinked || (!QFileInfo(strLabels).isDir() && !QFileInfo(strPictures).isDir()))
             continue;
         QStringList labels = gCommonFunc->listFiles(strLabels, QStringLiteral("*.xml"));
         const QStringList pictures = gCommonFunc->listFiles(strPictures, QStringLiteral("*.jpg"));
@@ -151,7 +222,19 @@ ExportResult exportEngine::run(const QString &strRoot, const QString &strOut)
     m_images = QJsonArray();
     m_annotations = QJsonArray();
 
+    result.strError = placeProblem(strRoot, strOut);
+    if (!result.strError.isEmpty())
+        return result;
+    const QStringList unfinished = unfinishedFolders(strRoot);
+    if (!unfinished.isEmpty()) {
+        result.strError = QStringLiteral("post-processing has not finished in this tree (a run was interrupted or is "
+                                         "running): %1 is left; run postprocess again before exporting")
+                              .arg(unfinished.first());
+        return result;
+    }
     const QList<Pair> pairs = findPairs(strRoot, result);
+    for (const QString &strLinked : qAsConst(result.linkedFolders))
+        qDebug().noquote() << QStringLiteral("exportEngine: a linked folder is not followed: ") + strLinked;
     if (pairs.isEmpty()) {
         result.strError = QStringLiteral("no post-processed pictures (process/labels with process/pictures) under ")
                         + strRoot;

@@ -20,6 +20,7 @@ struct ExportResult
     int iSkippedBoxes = 0;    // boxes left out: nothing of them inside the picture
     QMap<QString, int> unknownCategories; // category names not in the list -> boxes skipped
     QStringList problems;     // one line per picture or box left out
+    QStringList linkedFolders; // folders under ROOT that are links: not followed
 
     bool complete() const { return iSkippedPictures == 0 && iSkippedBoxes == 0 && unknownCategories.isEmpty(); }
 };
@@ -45,7 +46,12 @@ struct ExportBox
 // Categories are numbered by their position in the category list (COCO ids from 1, YOLO
 // classes from 0); a box whose category is not in the list is reported and skipped.
 // Pictures are hard-linked into OUT/images where the file system allows, else copied; a name
-// met twice gets "_2", "_3"... OUT must be missing or empty. GUI-free; vocdesk-batch calls run().
+// met twice gets "_2", "_3"... OUT must be missing or empty, and neither inside ROOT nor
+// holding it (compared as canonical paths): an export inside the tree would be read back as
+// input, or deleted, by later runs. A tree in which post-processing has not finished (a
+// staging folder, commonFunc::postProcessStagingName(), is left in it) is refused: its
+// output may be old in one folder and missing in the next. Linked folders are not followed.
+// GUI-free; vocdesk-batch calls run().
 class exportEngine
 {
 public:
@@ -78,6 +84,10 @@ private:
     };
 
     QList<Pair> findPairs(const QString &strRoot, ExportResult &result) const;
+    // Why ROOT and OUT cannot be used together, or empty.
+    static QString placeProblem(const QString &strRoot, const QString &strOut);
+    // The staging folders an unfinished post-processing run left in ROOT.
+    static QStringList unfinishedFolders(const QString &strRoot);
     QString uniqueName(const QString &strName);
     bool exportPicture(const Pair &pair, const QString &strOut, ExportResult &result);
     bool writeCoco(const QString &strOut, ExportResult &result) const;

@@ -316,18 +316,25 @@ bool picOperate::processFolderOperate(PictureContext &context, const SceneGeomet
     qDebug() << "createFolder labels filder end" << strLabels;
     if (!context.document.createSignXml(1, geometry))
         return false;
+    if (!context.document.lastSaveOk()) {
+        // No labels file, so no copy either: the pair would be incomplete.
+        context.failedWrites.append(context.document.signXmlPath(1));
+        return false;
+    }
     qDebug() << "processFolderOperate copy file end";
     const QString strPictures = strProcess + QStringLiteral("/pictures");
     createFolder(strPictures);
     qDebug() << "processFolderOperate createFolder end";
     qDebug() << "processFolderOperate wait end";
     // A regenerated output: copied without the flush to the disk.
-    copyFile(context.picturePath(), joined(strPictures, context.strResultName), replaceFile::Unsynced);
+    const QString strCopy = joined(strPictures, context.strResultName);
+    if (!copyFile(context.picturePath(), strCopy, replaceFile::Unsynced))
+        context.failedWrites.append(strCopy);
     qDebug() << "processFolderOperate leave";
     return true;
 }
 
-int picOperate::cropFolderOperate(const PictureContext &context, const BoxSet &set) const
+int picOperate::cropFolderOperate(PictureContext &context, const BoxSet &set) const
 {
     const QString strCrop = context.strResultPath + QStringLiteral("/crop");
     qDebug() << "cropFolderOperate enter";
@@ -339,7 +346,7 @@ int picOperate::cropFolderOperate(const PictureContext &context, const BoxSet &s
     const QList<picTruncate::Cut> cuts = cutter().planCuts(set, strCrop, context.strResultName);
     int iSaved = 0;
     if (!set.picture.isNull()) {
-        iSaved = cutter().saveCuts(set.picture, QPoint(0, 0), cuts);
+        iSaved = cutter().saveCuts(set.picture, QPoint(0, 0), cuts, &context.failedWrites);
     } else if (!cuts.isEmpty()) {
         // Decoded only now and only down to the last row a crop needs: a picture whose
         // boxes are all dropped is never decoded.
@@ -353,7 +360,7 @@ int picOperate::cropFolderOperate(const PictureContext &context, const BoxSet &s
             iSaved = -1;
         } else {
             const QPoint origin = picture.size() == bounds.size() ? bounds.topLeft() : QPoint(0, 0);
-            iSaved = cutter().saveCuts(picture, origin, cuts);
+            iSaved = cutter().saveCuts(picture, origin, cuts, &context.failedWrites);
         }
     }
     qDebug() << "cropFolderOperate leave";

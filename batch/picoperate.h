@@ -58,7 +58,8 @@ public:
 
     // processFolderOperate, then cropFolderOperate, for one post-processed picture. Only the
     // picture's context is written, so pictures may be handled on several threads at once.
-    // Returns false when crops were due but the picture could not be decoded.
+    // Returns false when crops were due but the picture could not be decoded. Every output
+    // file that could not be written is named in context.failedWrites.
     bool xmlPosProcess(PictureContext &context, const BoxSet &set) const;
     // Writes result folder/process/labels/<base>.xml (mode 1) from the context's document
     // and, when written, copies the picture to process/pictures. Returns whether the labels
@@ -68,7 +69,7 @@ public:
     // set.picture is null, the picture is decoded here, and only when a crop is due (within
     // the bounds of the crops, which comes out pixel for pixel as a whole decode). Returns the
     // number of crops saved, or -1 when crops were due but the picture could not be decoded.
-    int cropFolderOperate(const PictureContext &context, const BoxSet &set) const;
+    int cropFolderOperate(PictureContext &context, const BoxSet &set) const;
 
     // "yyyyMMdd_<machine id>_<counter>.jpg" with the next daily counter (not saved here).
     // Never a name whose picture, annotation file or partial copy lies in one of today's

@@ -1,10 +1,12 @@
 #include "batch/pictruncate.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QImage>
 #include <QRect>
 
 #include "annotation/processrules.h"
+#include "annotation/replacefile.h"
 #include "config/initfeaturepropertyxml.h"
 #include "core/commonfunc.h"
 
@@ -88,15 +90,27 @@ QRect picTruncate::cutBounds(const QList<Cut> &cuts)
     return bounds;
 }
 
-int picTruncate::saveCuts(const QImage &picture, const QPoint &origin, const QList<Cut> &cuts) const
+int picTruncate::saveCuts(const QImage &picture, const QPoint &origin, const QList<Cut> &cuts,
+                          QStringList *pFailed) const
 {
     int iSaved = 0;
     for (const Cut &cut : cuts) {
-        if (picture.isNull() || !picture.copy(cut.rect.translated(-origin)).save(cut.strPath)) {
-            qDebug() << "picTruncate::cutBoxes cannot save crop" << cut.strPath;
+        QByteArray encoded;
+        QString strError;
+        {
+            QBuffer buffer(&encoded);
+            if (picture.isNull() || !buffer.open(QIODevice::WriteOnly)
+                || !picture.copy(cut.rect.translated(-origin)).save(&buffer, "JPG"))
+                strError = QStringLiteral("the crop cannot be encoded");
+        }
+        if (strError.isEmpty() && replaceFile::write(cut.strPath, encoded, replaceFile::Unsynced, &strError)) {
+            ++iSaved;
             continue;
         }
-        ++iSaved;
+        qDebug().noquote() << QStringLiteral("picTruncate::cutBoxes cannot save crop ") + cut.strPath
+                + QStringLiteral(": ") + strError;
+        if (pFailed)
+            pFailed->append(cut.strPath);
     }
     return iSaved;
 }

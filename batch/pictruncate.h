@@ -40,8 +40,12 @@ public:
     // The smallest rectangle holding every cut (empty for no cut).
     static QRect cutBounds(const QList<Cut> &cuts);
     // Saves the cuts from picture, whose top left corner is the picture point origin (a
-    // picture decoded only in part); returns how many were saved.
-    int saveCuts(const QImage &picture, const QPoint &origin, const QList<Cut> &cuts) const;
+    // picture decoded only in part); returns how many were saved. Each crop is encoded in
+    // memory and put in place in one step, so a failed write (full disk, no permission)
+    // leaves no empty or cut file; pFailed, when given, receives the path of each crop that
+    // could not be written.
+    int saveCuts(const QImage &picture, const QPoint &origin, const QList<Cut> &cuts,
+                 QStringList *pFailed = nullptr) const;
 };
 
 // The crop cutter; set by whoever builds the process-wide companions.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "annotation/initsignpicturexml.h"
 
@@ -20,5 +21,6 @@ struct PictureContext
     QString strXmlName;    // commonFunc::annotationNameOf(file)
     QString strResultPath; // the folder that receives process/ and crop/
     QString strResultName; // the picture's name under process/pictures
+    QStringList failedWrites; // output files (labels, copy, crops) that could not be written
     initSignPictureXml document;
 };

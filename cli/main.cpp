@@ -30,6 +30,7 @@
 #include "config/initpicturelistxml.h"
 #include "core/appdatalock.h"
 #include "core/appfolder.h"
+#include "core/commonfunc.h"
 #include "core/logwriter.h"
 #include "core/operatorreports.h"
 #include "core/pictureinfo.h"
@@ -49,14 +50,23 @@ const char *const kUsage =
     "  postprocess ROOT  XML post-processing of the folder tree ROOT: for every picture with an\n"
     "                    annotation file, writes the cleaned annotation file into\n"
     "                    <folder>/process/labels, copies the picture into <folder>/process/pictures\n"
-    "                    and cuts every kept box into <folder>/crop/<category>/. Earlier process\n"
-    "                    and crop trees are removed first; folders named crop, process, 贴图 and\n"
-    "                    移除 are not searched. Boxes whose tag is in no category are left out\n"
-    "                    (counted on stderr); the annotation files stay as they are.\n"
+    "                    and cuts every kept box into <folder>/crop/<category>/. The new trees\n"
+    "                    are built in <folder>/postprocess.staging and swapped in for the old ones\n"
+    "                    once every picture is handled: a killed run leaves the old trees or the\n"
+    "                    new ones, whole, and the next run removes what it left. A folder where\n"
+    "                    an output file could not be written keeps its earlier trees. Folders\n"
+    "                    named crop, process, postprocess.staging, 贴图 and 移除 are not searched;\n"
+    "                    subfolders that are links are not followed (counted on stderr).\n"
+    "                    Pictures and folders whose names are not valid in the locale's encoding\n"
+    "                    are not handled: counted and named on stderr and in the log, bytes\n"
+    "                    escaped (\\xc4\\xe3.jpg).\n"
+    "                    Boxes whose tag is in no category are left out (counted on stderr); the\n"
+    "                    annotation files stay as they are.\n"
     "                    Exit 0: done, every picture had its annotation file and every merge\n"
-    "                    member names a category; 1: done, but one of those checks failed (the\n"
-    "                    last stdout lines say which); 2: usage error, ROOT missing, or an invalid\n"
-    "                    feature category file.\n"
+    "                    member names a category; 1: done, but one of those checks failed, an\n"
+    "                    output file could not be written or a name could not be read (the last\n"
+    "                    stdout lines say which, stderr names the files); 2: usage error, ROOT\n"
+    "                    missing, or an invalid feature category file.\n"
     "                    Several roots are handled one after the other, each as above; their\n"
     "                    messages start with the root, and the exit code is the highest of them.\n"
     "  --jobs N          Pictures post-processed at once (default: the number of cores). The\n"
@@ -74,14 +84,18 @@ const char *const kUsage =
     "                    size is filed again (\"changed since filed\" on stderr). A box whose tag\n"
     "                    is in no category is filed with that tag (counted on stderr).\n"
     "                    Exit 0 when done; 1 when something could not be written (a copy, an\n"
-    "                    annotation file, the journal or the counter; see stderr); 2 for a usage\n"
-    "                    error, a folder without jpg files or an invalid feature category file\n"
-    "                    (nothing is filed).\n"
+    "                    annotation file, the journal or the counter; see stderr) or pictures\n"
+    "                    have names not valid in the locale's encoding (not filed; named on\n"
+    "                    stderr, bytes escaped); 2 for a usage error, a folder without jpg files\n"
+    "                    or an invalid feature category file (nothing is filed).\n"
     "  export --format coco|yolo ROOT OUT\n"
     "                    Writes the post-processed pictures of the tree ROOT (every\n"
     "                    <folder>/process/labels with <folder>/process/pictures, as postprocess\n"
     "                    leaves them; ROOT may be such a process folder) into the empty or\n"
-    "                    new folder OUT:\n"
+    "                    new folder OUT, which must lie outside ROOT and must not hold it\n"
+    "                    (compared after resolving links). A tree where post-processing has not\n"
+    "                    finished (a postprocess.staging folder is left) is refused; linked\n"
+    "                    subfolders are not followed (counted on stderr):\n"
     "                      coco: OUT/annotations.json (images, annotations, categories) and\n"
     "                            OUT/images/;\n"
     "                      yolo: OUT/images/, OUT/labels/<name>.txt with one line\n"
@@ -100,8 +114,9 @@ const char *const kUsage =
     "                    box with nothing inside it is reported and skipped.\n"
     "                    Exit 0: every picture and box written; 1: written, but something was\n"
     "                    skipped (stderr says what); 2: usage error, ROOT missing, no\n"
-    "                    post-processed pictures under ROOT, OUT not empty or not writable, or\n"
-    "                    an invalid feature category file.\n"
+    "                    post-processed pictures under ROOT, OUT not empty, not writable,\n"
+    "                    inside ROOT or holding it, a tree whose post-processing has not\n"
+    "                    finished, or an invalid feature category file.\n"
     "\n"
     "Options:\n"
     "  --app-dir DIR     Application folder (default: VOCDESK_APP_DIR when set; else, for an\n"
@@ -175,6 +190,19 @@ private:
     bool m_bTerminal = false;
     bool m_bOpenLine = false;
 };
+
+// A count and what it counts on stderr, one item a line; long lists end with "and N more".
+void printList(const QString &strHeader, const QStringList &items)
+{
+    if (items.isEmpty())
+        return;
+    const int kShown = 20;
+    printLine(stderr, QStringLiteral("vocdesk-batch: ") + strHeader);
+    for (int i = 0; i < items.size() && i < kShown; ++i)
+        printLine(stderr, QStringLiteral("vocdesk-batch:   ") + items.at(i));
+    if (items.size() > kShown)
+        printLine(stderr, QStringLiteral("vocdesk-batch:   and %1 more (see the log)").arg(items.size() - kShown));
+}
 
 // What the stores found wrong (files kept aside, ...), one line each on stderr.
 void printReports()
@@ -254,20 +282,24 @@ int runPostProcess(const QString &strRoot, int iJobs, const QString &strPrefix)
                                          "category of the feature category file (see the log)")
                               .arg(strPrefix).arg(result.iUnknownTagBoxes));
     }
+    printList(QStringLiteral("%1%2 linked folder(s) not followed:").arg(strPrefix).arg(result.linkedFolders.size()),
+              result.linkedFolders);
+    printList(QStringLiteral("%1%2 picture or folder name(s) not valid in the locale's encoding, not handled:")
+                  .arg(strPrefix)
+                  .arg(result.unreadableNames.size()),
+              result.unreadableNames);
+    printList(QStringLiteral("%1%2 output file(s) could not be written; %3 folder(s) keep their earlier process/ and "
+                             "crop/:")
+                  .arg(strPrefix)
+                  .arg(result.failedWrites.size())
+                  .arg(result.keptFolders.size()),
+              result.failedWrites);
 
-    if (!result.bFileCheck && !result.bFeatureCheck) {
-        printLine(stdout, strPrefix + QStringLiteral("xml后处理成功！"));
-        return ExitSuccess;
-    }
-    if (result.bFileCheck && result.bFeatureCheck) {
-        printLine(stdout, strPrefix + QStringLiteral("有文件不存在"));
-        printLine(stdout, strPrefix + QStringLiteral("类别合并文件中有特征属性不存在!"));
-    } else if (result.bFileCheck) {
-        printLine(stdout, strPrefix + QStringLiteral("有文件不存在！"));
-    } else {
-        printLine(stdout, strPrefix + QStringLiteral("类别合并文件中有特征属性不存在！"));
-    }
-    return ExitFlagged;
+    const QStringList lines = result.messageLines();
+    for (const QString &strLine : lines)
+        printLine(stdout, strPrefix + strLine);
+    const bool bFlagged = result.bFileCheck || result.bFeatureCheck || !result.allHandled();
+    return bFlagged ? ExitFlagged : ExitSuccess;
 }
 
 // Every root in turn; the highest exit code of them.
@@ -330,6 +362,7 @@ int runExport(const ExportRequest &request)
     printer.finish();
     for (const QString &strProblem : result.problems)
         printLine(stderr, QStringLiteral("vocdesk-batch: ") + strProblem);
+    printList(QStringLiteral("%1 linked folder(s) not followed:").arg(result.linkedFolders.size()), result.linkedFolders);
     for (auto it = result.unknownCategories.constBegin(); it != result.unknownCategories.constEnd(); ++it) {
         const QString strName = it.key().isEmpty() ? QStringLiteral("(empty)") : QLatin1Char('"') + it.key() + QLatin1Char('"');
         printLine(stderr, QStringLiteral("vocdesk-batch: category %1 is in neither the feature category file nor "
@@ -363,6 +396,13 @@ int runAnnotate(const QString &strFolder)
     }
     QList<PictureInfo> records;
     if (!batchAnnotateEngine::loadFolder(strFolder, records)) {
+        // Pictures whose names cannot be read are pictures all the same: not a folder without any.
+        const QStringList unreadable = gCommonFunc->unreadableFileNames(strFolder, {QStringLiteral(".jpg")});
+        if (!unreadable.isEmpty()) {
+            printList(QStringLiteral("%1 picture name(s) not valid in the locale's encoding, not filed:").arg(unreadable.size()),
+                      unreadable);
+            return ExitNotWritten;
+        }
         printLine(stderr, batchAnnotateEngine::noPictureNotice());
         return ExitUsage;
     }
@@ -413,8 +453,11 @@ int runAnnotate(const QString &strFolder)
     }
     if (result.bConfigFailed)
         printLine(stderr, QStringLiteral("vocdesk-batch: the picture counter could not be saved (see the log)"));
+    printList(QStringLiteral("%1 picture name(s) not valid in the locale's encoding, not filed:")
+                  .arg(result.unreadableNames.size()),
+              result.unreadableNames);
     printReports();
-    if (!result.allWritten())
+    if (!result.allWritten() || !result.unreadableNames.isEmpty())
         return ExitNotWritten;
     printLine(stdout, QStringLiteral("标定批处理成功！"));
     return ExitSuccess;

@@ -8,19 +8,64 @@
 
 #include <algorithm>
 
+#ifndef Q_OS_WIN
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
+
 commonFunc *gCommonFunc = new commonFunc;
 
 namespace {
 bool isSkippedFolder(const QString &strName)
 {
     return strName == QLatin1String("crop") || strName == QLatin1String("process")
-        || strName == QStringLiteral("贴图") || strName == QStringLiteral("移除");
+        || strName == QStringLiteral("贴图") || strName == QStringLiteral("移除")
+        || strName == commonFunc::postProcessStagingName();
+}
+
+// An entry of a folder whose raw name the locale's encoding cannot carry.
+struct RawEntry
+{
+    QByteArray name;
+    bool bFolder = false;
+    bool bFile = false; // a regular file (links are neither)
+};
+
+// Qt decodes every name it lists with the locale's encoding and silently drops one that
+// does not come back to the same bytes (a GBK name on a UTF-8 system): those are read here
+// from the folder itself.
+QList<RawEntry> undecodableEntries(const QString &strFolder)
+{
+    QList<RawEntry> entries;
+#ifndef Q_OS_WIN
+    const QByteArray folder = QFile::encodeName(strFolder);
+    DIR *pDir = ::opendir(folder.constData());
+    if (!pDir)
+        return entries;
+    while (const dirent *pEntry = ::readdir(pDir)) {
+        const QByteArray name(pEntry->d_name);
+        if (name == "." || name == ".." || QFile::encodeName(QFile::decodeName(name)) == name)
+            continue;
+        RawEntry entry;
+        entry.name = name;
+        struct stat info;
+        if (::lstat((folder + '/' + name).constData(), &info) == 0) {
+            entry.bFolder = S_ISDIR(info.st_mode);
+            entry.bFile = S_ISREG(info.st_mode);
+        }
+        entries.append(entry);
+    }
+    ::closedir(pDir);
+#else
+    Q_UNUSED(strFolder)
+#endif
+    return entries;
 }
 
 void findFilesIn(const QString &strFolder, const QString &strFilter, QDir::Filters kinds, QSet<QString> &visited,
-                 QFileInfoList &result)
+                 QFileInfoList &result, FolderSearchReport *pReport)
 {
-    // A folder reached twice through links would make the search endless.
+    // A folder reached twice would make the search endless (the root may be a link).
     const QString strCanonical = QFileInfo(strFolder).canonicalFilePath();
     if (strCanonical.isEmpty() || visited.contains(strCanonical))
         return;
@@ -28,10 +73,27 @@ void findFilesIn(const QString &strFolder, const QString &strFilter, QDir::Filte
 
     const QDir dir(strFolder);
     result.append(dir.entryInfoList(QStringList(strFilter), kinds, QDir::Unsorted));
+    if (pReport) {
+        const bool bFiles = kinds.testFlag(QDir::Files);
+        for (const RawEntry &entry : undecodableEntries(strFolder)) {
+            const bool bMatchingFile = bFiles && entry.bFile && QDir::match(strFilter, QFile::decodeName(entry.name));
+            const bool bVisibleFolder = entry.bFolder && !entry.name.startsWith('.');
+            if (bMatchingFile || bVisibleFolder) {
+                pReport->unreadableNames.append(dir.absolutePath() + QLatin1Char('/') + commonFunc::escapedName(entry.name)
+                                                + (entry.bFolder ? QStringLiteral("/") : QString()));
+            }
+        }
+    }
     const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo &folder : folders) {
-        if (!isSkippedFolder(folder.fileName()))
-            findFilesIn(folder.absoluteFilePath(), strFilter, kinds, visited, result);
+        if (isSkippedFolder(folder.fileName()))
+            continue;
+        if (folder.isSymLink()) {
+            if (pReport)
+                pReport->linkedFolders.append(folder.absoluteFilePath());
+            continue;
+        }
+        findFilesIn(folder.absoluteFilePath(), strFilter, kinds, visited, result, pReport);
     }
 }
 }
@@ -76,17 +138,17 @@ QList<QStringList> commonFunc::listFilesBySuffix(const QString &strFolder, const
     return lists;
 }
 
-QFileInfoList commonFunc::findFiles(const QString &strFolder, const QString &strFilter) const
+QFileInfoList commonFunc::findFiles(const QString &strFolder, const QString &strFilter, FolderSearchReport *pReport) const
 {
     QFileInfoList result;
     if (strFolder.isEmpty())
         return result;
     QSet<QString> visited;
-    findFilesIn(strFolder, strFilter, QDir::Files | QDir::Hidden | QDir::NoSymLinks, visited, result);
+    findFilesIn(strFolder, strFilter, QDir::Files | QDir::Hidden | QDir::NoSymLinks, visited, result, pReport);
     return result;
 }
 
-QFileInfoList commonFunc::findFolders(const QString &strFolder, const QString &strName) const
+QFileInfoList commonFunc::findFolders(const QString &strFolder, const QString &strName, FolderSearchReport *pReport) const
 {
     QFileInfoList result;
     if (strFolder.isEmpty())
@@ -94,8 +156,48 @@ QFileInfoList commonFunc::findFolders(const QString &strFolder, const QString &s
     QSet<QString> visited;
     findFilesIn(strFolder, strName,
                 QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks | QDir::CaseSensitive, visited,
-                result);
+                result, pReport);
     return result;
+}
+
+QStringList commonFunc::unreadableFileNames(const QString &strFolder, const QStringList &suffixes) const
+{
+    QStringList names;
+    if (strFolder.isEmpty())
+        return names;
+    const QString strPrefix = QDir(strFolder).absolutePath() + QLatin1Char('/');
+    for (const RawEntry &entry : undecodableEntries(strFolder)) {
+        if (!entry.bFile || entry.name.startsWith('.'))
+            continue;
+        const QByteArray lower = entry.name.toLower();
+        for (const QString &strSuffix : suffixes) {
+            if (lower.endsWith(strSuffix.toLower().toUtf8())) {
+                names.append(strPrefix + escapedName(entry.name));
+                break;
+            }
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QString commonFunc::escapedName(const QByteArray &rawName)
+{
+    QString strText;
+    strText.reserve(rawName.size() * 2);
+    for (const char cByte : rawName) {
+        const uchar uByte = uchar(cByte);
+        if (uByte >= 0x20 && uByte < 0x7f && uByte != '\\')
+            strText += QLatin1Char(cByte);
+        else
+            strText += QStringLiteral("\\x%1").arg(uint(uByte), 2, 16, QLatin1Char('0'));
+    }
+    return strText;
+}
+
+QString commonFunc::postProcessStagingName()
+{
+    return QStringLiteral("postprocess.staging");
 }
 
 bool commonFunc::removeFolder(const QString &strFolder) const

@@ -603,16 +603,16 @@ void mainWidget::onXmlProcessFinish(bool bFileCheck, bool bFeatureCheck)
     m_pView->view()->show();
     if (m_pWaitDialog)
         m_pWaitDialog->finish();
-    QString strText;
-    if (!bFileCheck && !bFeatureCheck)
-        strText = QStringLiteral("xml后处理成功！");
-    else if (!bFileCheck)
-        strText = QStringLiteral("类别合并文件中有特征属性不存在！");
-    else if (!bFeatureCheck)
-        strText = QStringLiteral("有文件不存在！");
-    else
-        strText = QStringLiteral("有文件不存在\n类别合并文件中有特征属性不存在!");
-    commonWidgetFunc::showMessage(strText);
+    // The worker's full result: failed writes and unreadable names are never shown as success.
+    PostProcessResult result;
+    if (const auto *pWorker = qobject_cast<const xmlThread *>(sender()))
+        result = pWorker->result();
+    result.bFileCheck = bFileCheck;
+    result.bFeatureCheck = bFeatureCheck;
+    QStringList lines = result.messageLines();
+    if (!result.linkedFolders.isEmpty())
+        lines << QStringLiteral("已跳过%1个链接文件夹（不跟随链接），请查看日志").arg(result.linkedFolders.size());
+    commonWidgetFunc::showMessage(lines.join(QLatin1Char('\n')));
 }
 
 void mainWidget::onCreateXmlAllFinish()
@@ -627,6 +627,10 @@ void mainWidget::onCreateXmlAllFinish()
     }
     if (pWorker && !pWorker->result().allWritten()) {
         commonWidgetFunc::showMessage(QStringLiteral("标定批处理失败，有文件或记录写入不成功，请查看日志！"));
+        return;
+    }
+    if (pWorker && !pWorker->result().unreadableNames.isEmpty()) {
+        commonWidgetFunc::showMessage(pWorker->result().unreadableNamesMessage());
         return;
     }
     commonWidgetFunc::showMessage(QStringLiteral("标定批处理成功！"));

@@ -88,6 +88,70 @@ private slots:
         QCOMPARE(folderEntries(sandbox, QStringLiteral("t")), QStringList(QStringLiteral("big.jpg")));
     }
 
+    // Post-processing outputs are named after the pictures: a name near the file system's
+    // 255-byte limit must not fail for want of room for the temporary name.
+    void unsyncedWriteTakesALongName()
+    {
+        TestSandbox sandbox;
+        const QString strName = QString(246, QLatin1Char('n')) + QStringLiteral(".xml");
+        const QString strPath = sandbox.filePath(QStringLiteral("f/") + strName);
+        QVERIFY(QDir().mkpath(sandbox.filePath(QStringLiteral("f"))));
+        QString strError;
+        QVERIFY2(replaceFile::write(strPath, "long", replaceFile::Unsynced, &strError), qPrintable(strError));
+        QCOMPARE(sandbox.readFile(strPath), QByteArray("long"));
+        QVERIFY2(replaceFile::copy(strPath, strPath.left(strPath.size() - 5) + QStringLiteral("c.xml"), replaceFile::Unsynced,
+                                   &strError),
+                 qPrintable(strError));
+        QCOMPARE(folderEntries(sandbox, QStringLiteral("f")).size(), 2);
+    }
+
+    // A new folder takes an old one's place in one step; the old one is kept for the caller
+    // to remove (at the new one's name, or beside it where the system cannot exchange); a
+    // link in the place is moved as a link, what it points to untouched.
+    void swapFolder_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::newRow("no old folder") << QString();
+        QTest::newRow("old folder") << QStringLiteral("folder");
+        QTest::newRow("old link") << QStringLiteral("link");
+    }
+
+    void swapFolder()
+    {
+        QFETCH(QString, old);
+        TestSandbox sandbox;
+        const QString strNew = sandbox.filePath(QStringLiteral("stage/process"));
+        const QString strTarget = sandbox.filePath(QStringLiteral("f/process"));
+        QVERIFY(sandbox.writeFile(strNew + QStringLiteral("/labels/new.xml"), "new"));
+        QVERIFY(sandbox.writeFile(QStringLiteral("outside/labels/keep.xml"), "keep"));
+        QVERIFY(QDir().mkpath(sandbox.filePath(QStringLiteral("f"))));
+        if (old == QLatin1String("folder"))
+            QVERIFY(sandbox.writeFile(strTarget + QStringLiteral("/labels/old.xml"), "old"));
+        else if (old == QLatin1String("link"))
+            QVERIFY(QFile::link(sandbox.filePath(QStringLiteral("outside")), strTarget));
+
+        QString strError;
+        QVERIFY2(replaceFile::swapFolder(strNew, strTarget, &strError), qPrintable(strError));
+        QVERIFY(!QFileInfo(strTarget).isSymLink());
+        QCOMPARE(sandbox.readFile(strTarget + QStringLiteral("/labels/new.xml")), QByteArray("new"));
+        QCOMPARE(folderEntries(sandbox, QStringLiteral("f/process/labels")), QStringList(QStringLiteral("new.xml")));
+        QCOMPARE(sandbox.readFile(QStringLiteral("outside/labels/keep.xml")), QByteArray("keep"));
+        const QString strOldAt = QFileInfo::exists(strNew + QStringLiteral(".old")) ? strNew + QStringLiteral(".old") : strNew;
+        if (old.isEmpty()) {
+            QVERIFY(!QFileInfo::exists(strNew));
+        } else if (old == QLatin1String("folder")) {
+            QCOMPARE(sandbox.readFile(strOldAt + QStringLiteral("/labels/old.xml")), QByteArray("old"));
+        } else {
+            QVERIFY(QFileInfo(strOldAt).isSymLink());
+            QVERIFY(QFile::remove(strOldAt));
+            QCOMPARE(sandbox.readFile(QStringLiteral("outside/labels/keep.xml")), QByteArray("keep"));
+        }
+
+        // Nothing to swap in: refused, the place keeps what it holds.
+        QVERIFY(!replaceFile::swapFolder(sandbox.filePath(QStringLiteral("stage/none")), strTarget, &strError));
+        QCOMPARE(sandbox.readFile(strTarget + QStringLiteral("/labels/new.xml")), QByteArray("new"));
+    }
+
     // A filing counts only after its folder was forced to the disk, so a folder that cannot
     // be forced must say so rather than pass as done.
     void syncFolderReportsWhatItCouldNotForce()

@@ -291,6 +291,26 @@ private slots:
         QVERIFY(QFileInfo::exists(path(QStringLiteral("f/a.jpg"))));
     }
 
+    // A picture whose name the locale's encoding cannot decode is left out of the list by Qt:
+    // the run counts and names it (bytes escaped) and says it did not do everything.
+    void picturesWithUnreadableNamesAreCounted()
+    {
+        m_sandbox->writeJpeg(QStringLiteral("f/a.jpg"), 8, 8);
+        const QByteArray jpeg = m_sandbox->readFile(QStringLiteral("f/a.jpg"));
+        QVERIFY(!m_sandbox->makeRawNamed(path(QStringLiteral("f")), "\xc4\xe3.jpg", jpeg).isEmpty());
+        QVERIFY(!m_sandbox->makeRawNamed(path(QStringLiteral("f")), "\xc4\xe3.xml", "<annotation/>").isEmpty());
+        LogCapture log;
+        const BatchAnnotateResult result = run(QStringLiteral("f"));
+        QCOMPARE(result.iFiled, 1);
+        QCOMPARE(result.iUnreadable, 0);
+        const QString strName = path(QStringLiteral("f/\\xc4\\xe3.jpg"));
+        QCOMPARE(result.unreadableNames, QStringList(strName));
+        QVERIFY(log.containsPart(QStringLiteral("not valid in the locale's encoding, not filed: ") + strName));
+        QVERIFY(result.allWritten());
+        QCOMPARE(result.unreadableNamesMessage(),
+                 QStringLiteral("标定批处理未全部完成：有1个图片的文件名不是本机编码，无法读取，未标定，请查看日志！"));
+    }
+
     // A picture whose annotation file cannot be parsed is not filed (an empty annotation
     // would be journaled as correct and never tried again): counted, and filed once mended.
     void unreadableAnnotationIsNotFiledAndRetried()

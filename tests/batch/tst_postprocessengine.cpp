@@ -14,8 +14,11 @@
 #include "core/initdata.h"
 #include "core/stores.h"
 #include "tests/support/configfixture.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testsandbox.h"
+
+#include <unistd.h>
 
 namespace {
 // Every file and empty folder under strRoot, relative, sorted.
@@ -33,6 +36,18 @@ QStringList treeOf(const QString &strRoot)
     }
     entries.sort();
     return entries;
+}
+
+// The files of one folder's output trees (process/, crop/), relative to the folder.
+QMap<QString, QByteArray> outputsOf(const QString &strFolder)
+{
+    QMap<QString, QByteArray> outputs;
+    for (const QString &strTree : {QStringLiteral("process"), QStringLiteral("crop")}) {
+        const QMap<QString, QByteArray> tree = TestSandbox::treeContent(strFolder + QLatin1Char('/') + strTree);
+        for (auto it = tree.constBegin(); it != tree.constEnd(); ++it)
+            outputs.insert(strTree + QLatin1Char('/') + it.key(), it.value());
+    }
+    return outputs;
 }
 
 QByteArray objects(std::initializer_list<QByteArray> list)
@@ -281,19 +296,210 @@ private slots:
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("t/crop/car/tiny_1.jpg"))));
     }
 
-    void blockedOutputFolderIsHarmless()
+    // A file named "process" where the folder must go, and "crop" a file too: neither is
+    // replaced, both are reported, the folder keeps what it has; other folders are done.
+    void blockedOutputFolderIsReported()
     {
         picture(QStringLiteral("t/a.jpg"), 100, 100, ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
         picture(QStringLiteral("t/sub/b.jpg"), 100, 100, ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
-        // A file named "process" where the folder must go, and "crop" a file too.
         m_sandbox->writeFile(QStringLiteral("t/process"), "file");
         m_sandbox->writeFile(QStringLiteral("t/crop"), "file");
         LogCapture log;
-        run(QStringLiteral("t"));
-        QVERIFY(log.containsPart(QStringLiteral("createFolder cannot create")));
-        QVERIFY(QFileInfo(path(QStringLiteral("t/process"))).isFile());
+        const PostProcessResult result = run(QStringLiteral("t"));
+        QVERIFY(log.containsPart(QStringLiteral("a file is in the way of the new tree: ") + path(QStringLiteral("t/process"))));
+        QCOMPARE(result.failedWrites, QStringList({path(QStringLiteral("t/process")), path(QStringLiteral("t/crop"))}));
+        QCOMPARE(result.keptFolders, QStringList(path(QStringLiteral("t"))));
+        QVERIFY(!result.allHandled());
+        QCOMPARE(m_sandbox->readFile(QStringLiteral("t/process")), QByteArray("file"));
+        QCOMPARE(m_sandbox->readFile(QStringLiteral("t/crop")), QByteArray("file"));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("t/postprocess.staging"))));
         QVERIFY(QFileInfo::exists(path(QStringLiteral("t/sub/process/labels/b.xml"))));
         QVERIFY(QFileInfo::exists(path(QStringLiteral("t/sub/crop/car/b_1.jpg"))));
+    }
+
+    // A subfolder that is a link to a folder outside the tree is neither searched nor
+    // written: its process/ and crop/ stay as they are. The run names it.
+    void linkedFolderIsNotFollowed()
+    {
+        const QByteArray box = ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50);
+        picture(QStringLiteral("t/a.jpg"), 100, 100, box);
+        picture(QStringLiteral("outside/b.jpg"), 100, 100, box);
+        QVERIFY(m_sandbox->writeFile(QStringLiteral("outside/process/labels/keep.xml"), "keep"));
+        QVERIFY(m_sandbox->writeFile(QStringLiteral("outside/crop/car/keep.jpg"), "keep"));
+        QVERIFY(QFile::link(path(QStringLiteral("outside")), path(QStringLiteral("t/linked"))));
+        const QMap<QString, QByteArray> outside = TestSandbox::treeContent(path(QStringLiteral("outside")));
+        LogCapture log;
+        const PostProcessResult result = run(QStringLiteral("t"));
+        QCOMPARE(TestSandbox::treeContent(path(QStringLiteral("outside"))), outside);
+        QCOMPARE(result.linkedFolders, QStringList(path(QStringLiteral("t/linked"))));
+        QVERIFY(log.containsPart(QStringLiteral("a linked folder is not followed: ") + path(QStringLiteral("t/linked"))));
+        QCOMPARE(result.iPictures, 1);
+        QVERIFY(result.allHandled());
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/crop/car/a_1.jpg"))));
+    }
+
+    // What an interrupted run left (its staging folders) is removed by the next run, never
+    // searched for pictures, and never swapped in.
+    void leftoverStagingIsRemoved()
+    {
+        const QByteArray box = ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50);
+        picture(QStringLiteral("t/a.jpg"), 100, 100, box);
+        picture(QStringLiteral("t/postprocess.staging/process/pictures/half.jpg"), 100, 100, box);
+        QVERIFY(m_sandbox->writeFile(QStringLiteral("t/postprocess.staging/crop/car/half_1.jpg"), "cut"));
+        QVERIFY(m_sandbox->writeFile(QStringLiteral("t/none/postprocess.staging/process/labels/x.xml"), "x"));
+        const PostProcessResult result = run(QStringLiteral("t"));
+        QCOMPARE(result.iPictures, 1);
+        QCOMPARE(treeOf(path(QStringLiteral("t"))),
+                 QStringList({"a.jpg", "a.xml", "crop/car/a_1.jpg", "none/", "process/labels/a.xml", "process/pictures/a.jpg"}));
+    }
+
+    // Every write that fails (full disk, read-only folder) is counted and named; no empty or
+    // cut file is left, and the folder keeps its earlier, complete trees. The next run that
+    // can write puts the new ones in.
+    void failedWritesKeepTheEarlierTrees_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QStringList>("failed");
+        QTest::newRow("full disk") << true << QStringList({"F/process/pictures/p.jpg", "F/crop/bus/p_2.jpg"});
+        QTest::newRow("read-only folder") << false
+                                          << QStringList({"F/process/labels/p.xml", "F/crop/car/p_1.jpg", "F/crop/bus/p_2.jpg"});
+    }
+
+    void failedWritesKeepTheEarlierTrees()
+    {
+        QFETCH(bool, fullDisk);
+        QFETCH(QStringList, failed);
+        QImage noisy(400, 300, QImage::Format_RGB32);
+        QRandomGenerator random(5);
+        for (int y = 0; y < noisy.height(); ++y) {
+            for (int x = 0; x < noisy.width(); ++x)
+                noisy.setPixel(x, y, qRgb(int(random.bounded(256)), int(random.bounded(256)), int(random.bounded(256))));
+        }
+        QVERIFY(QDir().mkpath(path(QStringLiteral("t/F"))));
+        QVERIFY(noisy.save(path(QStringLiteral("t/F/p.jpg")), "JPG"));
+        auto annotate = [this](int iCarLeft) {
+            m_sandbox->writeFile(QStringLiteral("t/F/p.xml"),
+                                 ConfigFixture::annotationText(QStringLiteral("p.jpg"), 400, 300,
+                                                               ConfigFixture::objectText(QStringLiteral("car"), iCarLeft, 10, iCarLeft + 20, 30)
+                                                                   + ConfigFixture::objectText(QStringLiteral("bus"), 50, 50, 390, 290)));
+        };
+        annotate(10);
+        picture(QStringLiteral("t/G/q.jpg"), 120, 90, ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        QVERIFY(run(QStringLiteral("t")).allHandled());
+        const QMap<QString, QByteArray> earlier = outputsOf(path(QStringLiteral("t/F")));
+        QCOMPARE(earlier.size(), 4);
+        annotate(40);
+
+        const QString strFolder = path(QStringLiteral("t/F"));
+        PostProcessResult result;
+        LogCapture log;
+        if (fullDisk) {
+            FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
+            result = run(QStringLiteral("t"));
+        } else {
+            QVERIFY(QFile::setPermissions(strFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            const bool bIgnored = m_sandbox->writeFile(strFolder + QStringLiteral("/probe"), "x");
+            if (!bIgnored)
+                result = run(QStringLiteral("t"));
+            QFile::setPermissions(strFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            if (bIgnored)
+                QSKIP("this user writes into read-only folders");
+        }
+
+        QStringList expected;
+        for (const QString &strFailed : qAsConst(failed))
+            expected << path(QStringLiteral("t/") + strFailed);
+        QCOMPARE(result.failedWrites, expected);
+        QCOMPARE(result.keptFolders, QStringList(strFolder));
+        QCOMPARE(result.messageLines().first(),
+                 QStringLiteral("有%1个输出文件写入不成功，所在文件夹保留原来的process和crop，请查看日志！").arg(failed.size()));
+        QVERIFY(log.containsPart(QStringLiteral("could not be written in ") + strFolder));
+        QCOMPARE(outputsOf(strFolder), earlier);
+        QCOMPARE(treeOf(strFolder), QStringList({"crop/bus/p_2.jpg", "crop/car/p_1.jpg", "p.jpg", "p.xml",
+                                                 "process/labels/p.xml", "process/pictures/p.jpg"}));
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/G/crop/car/q_1.jpg"))));
+
+        result = run(QStringLiteral("t"));
+        QVERIFY(result.allHandled());
+        QVERIFY(result.keptFolders.isEmpty());
+        const QMap<QString, QByteArray> later = outputsOf(strFolder);
+        QCOMPARE(later.keys(), earlier.keys());
+        QVERIFY(later.value(QStringLiteral("crop/car/p_1.jpg")) != earlier.value(QStringLiteral("crop/car/p_1.jpg")));
+    }
+
+    // A picture name near the file system's limit is handled like any other.
+    void longPictureNameIsHandled()
+    {
+        const QString strBase = QString(246, QLatin1Char('p'));
+        picture(QStringLiteral("t/") + strBase + QStringLiteral(".jpg"), 100, 100,
+                ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50));
+        const PostProcessResult result = run(QStringLiteral("t"));
+        QVERIFY2(result.allHandled(), qPrintable(result.failedWrites.join(QLatin1Char(' '))));
+        QCOMPARE(treeOf(path(QStringLiteral("t"))),
+                 QStringList({QStringLiteral("crop/car/") + strBase + QStringLiteral("_1.jpg"), strBase + QStringLiteral(".jpg"),
+                              strBase + QStringLiteral(".xml"), QStringLiteral("process/labels/") + strBase + QStringLiteral(".xml"),
+                              QStringLiteral("process/pictures/") + strBase + QStringLiteral(".jpg")}));
+    }
+
+    // Pictures (and folders) whose names the locale's encoding cannot decode are counted and
+    // named, bytes escaped; the run says it did not handle everything.
+    void unreadableNamesAreCounted()
+    {
+        const QByteArray box = ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50);
+        picture(QStringLiteral("t/a.jpg"), 100, 100, box);
+        const QByteArray jpeg = m_sandbox->readFile(QStringLiteral("t/a.jpg"));
+        QVERIFY(!m_sandbox->makeRawNamed(path(QStringLiteral("t")), "\xc4\xe3.jpg", jpeg).isEmpty());
+        QVERIFY(!m_sandbox->makeRawNamed(path(QStringLiteral("t")), "\xc4\xe3.xml",
+                                         ConfigFixture::annotationText(QStringLiteral("x.jpg"), 100, 100, box)).isEmpty());
+        QVERIFY(!m_sandbox->makeRawNamed(path(QStringLiteral("t")), "\xb0\xa1", QByteArray()).isEmpty());
+        LogCapture log;
+        const PostProcessResult result = run(QStringLiteral("t"));
+        const QStringList expected = {path(QStringLiteral("t/\\xc4\\xe3.jpg")), path(QStringLiteral("t/\\xb0\\xa1/"))};
+        QCOMPARE(QSet<QString>(result.unreadableNames.begin(), result.unreadableNames.end()),
+                 QSet<QString>(expected.begin(), expected.end()));
+        QVERIFY(log.containsPart(QStringLiteral("not valid in the locale's encoding, not handled: ") + expected.first()));
+        QVERIFY(!result.allHandled());
+        QCOMPARE(result.messageLines(),
+                 QStringList(QStringLiteral("有2个图片或文件夹的名称不是本机编码，无法读取，未处理，请查看日志！")));
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("t/crop/car/a_1.jpg"))));
+    }
+
+    // The operator message: failures first, then the two checks, "xml后处理成功！" alone only
+    // when there is nothing else to say.
+    void messageLines_data()
+    {
+        QTest::addColumn<int>("failedWrites");
+        QTest::addColumn<int>("unreadableNames");
+        QTest::addColumn<bool>("fileCheck");
+        QTest::addColumn<bool>("featureCheck");
+        QTest::addColumn<QStringList>("lines");
+        const QString strFailed = QStringLiteral("有2个输出文件写入不成功，所在文件夹保留原来的process和crop，请查看日志！");
+        const QString strNames = QStringLiteral("有1个图片或文件夹的名称不是本机编码，无法读取，未处理，请查看日志！");
+        QTest::newRow("success") << 0 << 0 << false << false << QStringList{"xml后处理成功！"};
+        QTest::newRow("failed writes") << 2 << 0 << false << false << QStringList{strFailed};
+        QTest::newRow("names") << 0 << 1 << false << false << QStringList{strNames};
+        QTest::newRow("file missing") << 0 << 0 << true << false << QStringList{"有文件不存在！"};
+        QTest::newRow("everything") << 2 << 1 << true << true
+                                    << QStringList{strFailed, strNames, "有文件不存在", "类别合并文件中有特征属性不存在!"};
+    }
+
+    void messageLines()
+    {
+        QFETCH(int, failedWrites);
+        QFETCH(int, unreadableNames);
+        QFETCH(bool, fileCheck);
+        QFETCH(bool, featureCheck);
+        QFETCH(QStringList, lines);
+        PostProcessResult result;
+        for (int i = 0; i < failedWrites; ++i)
+            result.failedWrites << QStringLiteral("f%1").arg(i);
+        for (int i = 0; i < unreadableNames; ++i)
+            result.unreadableNames << QStringLiteral("n%1").arg(i);
+        result.bFileCheck = fileCheck;
+        result.bFeatureCheck = featureCheck;
+        QCOMPARE(result.messageLines(), lines);
+        QCOMPARE(result.allHandled(), failedWrites == 0 && unreadableNames == 0);
     }
 
     void logLinesOfOnePicture()
@@ -308,7 +514,7 @@ private slots:
             "processSignal loadSignXml", "processSignal clearSceneObject", "processSignal setDestObjectData",
             "processSignal createDestRectByXml2", "processSignal clearDestObject", "processSignal createObjectList",
             "processSignal xmlPosProcess", "processFolderOperate enter",
-            "createFolder labels filder end \"" + path(QStringLiteral("t/process/labels")) + "\"",
+            "createFolder labels filder end \"" + path(QStringLiteral("t/postprocess.staging/process/labels")) + "\"",
             "processFolderOperate copy file end", "processFolderOperate createFolder end",
             "processFolderOperate wait end", "processFolderOperate leave", "cropFolderOperate enter",
             "cropFolderOperate 11111111111", "cropFolderOperate 22222222222", "cropFolderOperate leave",

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
@@ -14,6 +15,7 @@
 
 #include "config/journallog.h"
 #include "tests/support/configfixture.h"
+#include "tests/support/programrun.h"
 #include "tests/support/testsandbox.h"
 
 namespace {
@@ -22,6 +24,21 @@ constexpr int kPictures = 50;
 QString program()
 {
     return TestSandbox::binDir() + QStringLiteral("/vocdesk-batch");
+}
+
+constexpr int kTreePictures = 150;
+constexpr int kTreeFolders = 3;
+
+// One output tree (process or crop) of a folder: relative path -> content.
+QMap<QString, QByteArray> outputTree(const QString &strFolder, const QString &strTree)
+{
+    return TestSandbox::treeContent(strFolder + QLatin1Char('/') + strTree);
+}
+
+bool hasStagingFolder(const QString &strRoot)
+{
+    QDirIterator it(strRoot, {QStringLiteral("postprocess.staging")}, QDir::Dirs | QDir::Hidden, QDirIterator::Subdirectories);
+    return it.hasNext();
 }
 }
 
@@ -173,6 +190,108 @@ private slots:
                 return;
         }
         runToTheEndAndCheck();
+    }
+
+    // The real vocdesk-batch postprocess over a tree whose earlier outputs are complete,
+    // killed at random moments: every folder's process/ and crop/ is always its old tree or
+    // its new one, whole, never a mix or a part. While an interrupted run's staging folder
+    // is left, export refuses the tree (exit 2); the next run removes it and finishes.
+    void killedPostProcessingLeavesOldOrNewTrees()
+    {
+        const QString strTree = m_sandbox->filePath(QStringLiteral("tree"));
+        const QString strTwin = m_sandbox->filePath(QStringLiteral("twin"));
+        auto writeTree = [this](const QString &strRoot, int iShift, bool bPictures) {
+            for (int i = 0; i < kTreePictures; ++i) {
+                const QString strBase = strRoot + QStringLiteral("/f%1/p%2").arg(i % kTreeFolders).arg(i, 3, 10, QLatin1Char('0'));
+                if (bPictures)
+                    QVERIFY(m_sandbox->writeJpeg(strBase + QStringLiteral(".jpg"), 160, 120, QColor::fromHsv(i * 2, 180, 200)));
+                QVERIFY(m_sandbox->writeFile(strBase + QStringLiteral(".xml"),
+                                             ConfigFixture::annotationText(QFileInfo(strBase).fileName() + QStringLiteral(".jpg"), 160, 120,
+                                                                           ConfigFixture::objectText(QStringLiteral("car"), 5 + iShift, 5, 60 + iShift, 60)
+                                                                               + ConfigFixture::objectText(QStringLiteral("bus"), 70, 10 + iShift, 150, 100))));
+            }
+        };
+        auto postprocess = [this](const QString &strRoot) {
+            return ProgramRun::run(program(), {QStringLiteral("--app-dir"), app(QString()), QStringLiteral("postprocess"),
+                                               QStringLiteral("--jobs"), QStringLiteral("1"), strRoot});
+        };
+        auto exportTree = [this, &strTree]() {
+            QDir(m_sandbox->filePath(QStringLiteral("out"))).removeRecursively();
+            return ProgramRun::run(program(), {QStringLiteral("--app-dir"), app(QString()), QStringLiteral("export"),
+                                               QStringLiteral("--format=coco"), strTree, m_sandbox->filePath(QStringLiteral("out"))});
+        };
+        const QStringList trees = {QStringLiteral("process"), QStringLiteral("crop")};
+
+        writeTree(strTree, 0, true);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(postprocess(strTree).iExitCode, 0);
+        const int iRunMs = int(timer.elapsed());
+        writeTree(strTwin, 0, true);
+        writeTree(strTwin, 9, false);
+        QCOMPARE(postprocess(strTwin).iExitCode, 0);
+        QMap<QString, QMap<QString, QByteArray>> oldTrees;
+        QMap<QString, QMap<QString, QByteArray>> newTrees;
+        for (int f = 0; f < kTreeFolders; ++f) {
+            for (const QString &strKind : trees) {
+                const QString strKey = QStringLiteral("f%1/").arg(f) + strKind;
+                oldTrees.insert(strKey, outputTree(strTree + QStringLiteral("/f%1").arg(f), strKind));
+                newTrees.insert(strKey, outputTree(strTwin + QStringLiteral("/f%1").arg(f), strKind));
+                QVERIFY(!oldTrees.value(strKey).isEmpty());
+                QVERIFY(oldTrees.value(strKey) != newTrees.value(strKey));
+            }
+        }
+        writeTree(strTree, 9, false);
+
+        QRandomGenerator random(20260316);
+        int iStagedRounds = 0;
+        for (int iRound = 0; iRound < 12; ++iRound) {
+            QProcess process;
+            process.setStandardOutputFile(QProcess::nullDevice());
+            process.start(program(), {QStringLiteral("--app-dir"), app(QString()), QStringLiteral("postprocess"),
+                                      QStringLiteral("--jobs"), QStringLiteral("1"), strTree});
+            QVERIFY(process.waitForStarted());
+            // Killed once it handles pictures: the moments of its start belong to the app
+            // folder's lock, not to the trees.
+            process.setReadChannel(QProcess::StandardError);
+            const QByteArray total = QByteArray::number(kTreePictures).prepend('/') + ' ';
+            QByteArray progress;
+            while (!progress.contains(total) && process.waitForReadyRead(30000))
+                progress += process.readAllStandardError();
+            QVERIFY(progress.contains(total));
+            QThread::msleep(quint32(random.bounded(qMax(iRunMs, 50))));
+            process.kill();
+            QVERIFY(process.waitForFinished(60000));
+            for (auto it = oldTrees.cbegin(); it != oldTrees.cend(); ++it) {
+                const QString strKind = it.key().section(QLatin1Char('/'), 1);
+                const QMap<QString, QByteArray> now = outputTree(strTree + QLatin1Char('/') + it.key().section(QLatin1Char('/'), 0, 0), strKind);
+                QVERIFY2(now == it.value() || now == newTrees.value(it.key()),
+                         qPrintable(QStringLiteral("round %1: %2 is neither the old tree nor the new one (%3 files)")
+                                        .arg(iRound).arg(it.key()).arg(now.size())));
+            }
+            const ProgramRun exported = exportTree();
+            if (hasStagingFolder(strTree)) {
+                ++iStagedRounds;
+                QCOMPARE(exported.iExitCode, 2);
+                QVERIFY2(exported.errText().contains(QStringLiteral("post-processing has not finished in this tree")),
+                         qPrintable(exported.errText()));
+                QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("out"))));
+            } else {
+                QCOMPARE(exported.iExitCode, 0);
+            }
+        }
+        QVERIFY(iStagedRounds > 0);
+
+        QCOMPARE(postprocess(strTree).iExitCode, 0);
+        QVERIFY(!hasStagingFolder(strTree));
+        for (auto it = newTrees.cbegin(); it != newTrees.cend(); ++it) {
+            QCOMPARE(outputTree(strTree + QLatin1Char('/') + it.key().section(QLatin1Char('/'), 0, 0),
+                                it.key().section(QLatin1Char('/'), 1)),
+                     it.value());
+        }
+        const ProgramRun exported = exportTree();
+        QCOMPARE(exported.iExitCode, 0);
+        QVERIFY(exported.outText().contains(QStringLiteral("%1 picture(s)").arg(kTreePictures)));
     }
 
     // Killed right after the n-th write to the journal (log lines, compactions), n cycling,

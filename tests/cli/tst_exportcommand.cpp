@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QtTest>
@@ -104,6 +105,61 @@ private slots:
         QVERIFY(again.errText().contains(QStringLiteral("the output folder exists and is not empty")));
         for (const QString &strFile : files)
             QVERIFY(QFileInfo::exists(m_sandbox->filePath(QStringLiteral("out/") + strFile)));
+    }
+
+    // An export inside the tree would be read back, or deleted, by later runs: OUT inside
+    // ROOT, however spelled, and ROOT inside OUT are refused before anything is written.
+    void nestedFoldersAreRefused_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("OUT inside ROOT") << "tree" << "tree/f/export" << "lies inside ROOT";
+        QTest::newRow("OUT inside ROOT through a link") << "tree" << "alias/new/export" << "lies inside ROOT";
+        QTest::newRow("OUT is ROOT") << "tree/f/process" << "alias/f/process" << "lies inside ROOT";
+        QTest::newRow("ROOT inside OUT") << "tree/f" << "alias" << "lies inside the output folder";
+    }
+
+    void nestedFoldersAreRefused()
+    {
+        QFETCH(QString, root);
+        QFETCH(QString, out);
+        QFETCH(QString, message);
+        QVERIFY(QFile::link(m_sandbox->filePath(QStringLiteral("tree")), m_sandbox->filePath(QStringLiteral("alias"))));
+        const QMap<QString, QByteArray> before = TestSandbox::treeContent(m_sandbox->filePath(QStringLiteral("tree")));
+        const ProgramRun outcome = run({QStringLiteral("export"), QStringLiteral("--format=coco"), root, out});
+        QCOMPARE(outcome.iExitCode, 2);
+        QVERIFY2(outcome.errText().contains(message), qPrintable(outcome.errText()));
+        QVERIFY(outcome.outText().isEmpty());
+        QCOMPARE(TestSandbox::treeContent(m_sandbox->filePath(QStringLiteral("tree"))), before);
+    }
+
+    // A tree whose post-processing has not finished (a staging folder is left) is refused,
+    // whether ROOT holds it or ROOT is the process folder beside it; linked folders are not
+    // followed, and counted.
+    void unfinishedTreeIsRefusedAndLinksAreNotFollowed()
+    {
+        QVERIFY(m_sandbox->writeFile(QStringLiteral("tree/f/postprocess.staging/process/labels/a.xml"), "half"));
+        for (const QString &strRoot : {QStringLiteral("tree"), QStringLiteral("tree/f/process")}) {
+            const ProgramRun outcome = run({QStringLiteral("export"), QStringLiteral("--format=yolo"), strRoot, QStringLiteral("out")});
+            QCOMPARE(outcome.iExitCode, 2);
+            QVERIFY2(outcome.errText().contains(QStringLiteral("post-processing has not finished in this tree")), qPrintable(outcome.errText()));
+            QVERIFY(outcome.errText().contains(m_sandbox->filePath(QStringLiteral("tree/f/postprocess.staging"))));
+            QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("out"))));
+        }
+        QVERIFY(QDir(m_sandbox->filePath(QStringLiteral("tree/f/postprocess.staging"))).removeRecursively());
+
+        QVERIFY(m_sandbox->writeJpeg(QStringLiteral("outside/g/process/pictures/c.jpg"), 120, 90));
+        QVERIFY(m_sandbox->writeFile(QStringLiteral("outside/g/process/labels/c.xml"),
+                                     ConfigFixture::annotationText(QStringLiteral("c.jpg"), 120, 90, QByteArray())));
+        QVERIFY(QFile::link(m_sandbox->filePath(QStringLiteral("outside")), m_sandbox->filePath(QStringLiteral("tree/linked"))));
+        const ProgramRun outcome = run({QStringLiteral("export"), QStringLiteral("--format=coco"), QStringLiteral("tree"), QStringLiteral("out")});
+        QCOMPARE(outcome.iExitCode, 0);
+        QVERIFY2(outcome.errText().contains(QStringLiteral("vocdesk-batch: 1 linked folder(s) not followed:\nvocdesk-batch:   ")
+                                            + m_sandbox->filePath(QStringLiteral("tree/linked"))),
+                 qPrintable(outcome.errText()));
+        QCOMPARE(outcome.outText(), QStringLiteral("export coco: 2 picture(s), 1 box(es) written to %1\n")
+                                     .arg(m_sandbox->filePath(QStringLiteral("out"))));
     }
 
     void skippedBoxesExitOne()

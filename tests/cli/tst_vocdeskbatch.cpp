@@ -33,6 +33,11 @@ QString program()
 {
     return TestSandbox::binDir() + QStringLiteral("/vocdesk-batch");
 }
+
+QString batchAnnotateNotice()
+{
+    return QStringLiteral("所选路径下不存在jpg文件");
+}
 }
 
 // The real vocdesk-batch executable: arguments, exit codes, stdout and stderr, and both
@@ -660,6 +665,83 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("outside/labels/a.xml"))));
         QVERIFY(!QFileInfo(m_sandbox->filePath(QStringLiteral("tree/process"))).isSymLink());
         QVERIFY(QFileInfo::exists(m_sandbox->filePath(QStringLiteral("tree/process/labels/a.xml"))));
+    }
+
+    // What postprocess could not do is never reported as success: a linked folder (not
+    // followed; the run still succeeds), a picture name the locale cannot decode, a file in
+    // the way of the output trees. Each is counted and named on stderr and in the log.
+    void postprocessReportsWhatItLeftUndone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("errParts");
+        QTest::addColumn<QStringList>("lastLines");
+        QTest::newRow("linked folder") << "link" << 0
+                                       << QStringList{"vocdesk-batch: 1 linked folder(s) not followed:", "/tree/linked"}
+                                       << QStringList{"xml后处理成功！"};
+        QTest::newRow("unreadable name") << "name" << 1
+                                         << QStringList{"vocdesk-batch: 1 picture or folder name(s) not valid in the locale's encoding, not handled:",
+                                                        "/tree/\\xc4\\xe3.jpg"}
+                                         << QStringList{"有1个图片或文件夹的名称不是本机编码，无法读取，未处理，请查看日志！"};
+        QTest::newRow("file in the way") << "blocked" << 1
+                                         << QStringList{"vocdesk-batch: 2 output file(s) could not be written; 1 folder(s) keep their earlier process/ and crop/:",
+                                                        "/tree/sub/process", "/tree/sub/crop"}
+                                         << QStringList{"有2个输出文件写入不成功，所在文件夹保留原来的process和crop，请查看日志！"};
+    }
+
+    void postprocessReportsWhatItLeftUndone()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, errParts);
+        QFETCH(QStringList, lastLines);
+        const QByteArray box = ConfigFixture::objectText(QStringLiteral("car"), 10, 10, 50, 50);
+        picture(QStringLiteral("tree/a.jpg"), box);
+        picture(QStringLiteral("tree/sub/b.jpg"), box);
+        if (kind == QLatin1String("link")) {
+            picture(QStringLiteral("outside/c.jpg"), box);
+            QVERIFY(QFile::link(m_sandbox->filePath(QStringLiteral("outside")), m_sandbox->filePath(QStringLiteral("tree/linked"))));
+        } else if (kind == QLatin1String("name")) {
+            QVERIFY(!m_sandbox->makeRawNamed(m_sandbox->filePath(QStringLiteral("tree")), "\xc4\xe3.jpg",
+                                             m_sandbox->readFile(QStringLiteral("tree/a.jpg")))
+                         .isEmpty());
+        } else {
+            QVERIFY(m_sandbox->writeFile(QStringLiteral("tree/sub/process"), "file"));
+            QVERIFY(m_sandbox->writeFile(QStringLiteral("tree/sub/crop"), "file"));
+        }
+        const Outcome outcome = runBatch(withApp({QStringLiteral("postprocess"), QStringLiteral("tree")}));
+        QCOMPARE(outcome.iExitCode, exitCode);
+        for (const QString &strPart : qAsConst(errParts))
+            QVERIFY2(outcome.strErr.contains(strPart), qPrintable(outcome.strErr));
+        QCOMPARE(outcome.outLines(), lastLines);
+        QVERIFY(QFileInfo::exists(m_sandbox->filePath(QStringLiteral("tree/crop/car/a_1.jpg"))));
+        QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("outside/process"))));
+        const QStringList logs = QDir(m_sandbox->filePath(QStringLiteral("app/log"))).entryList(QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        const QString strLog = QString::fromUtf8(m_sandbox->readFile(QStringLiteral("app/log/") + logs.first()));
+        QVERIFY(strLog.contains(errParts.last()));
+    }
+
+    // annotate: a picture whose name the locale cannot decode is not filed behind the
+    // operator's back: counted and named on stderr, exit 1, no success line; a folder that
+    // holds only such pictures is not a folder without pictures.
+    void annotateReportsUnreadableNames()
+    {
+        picture(QStringLiteral("f/a.jpg"));
+        const QByteArray jpeg = m_sandbox->readFile(QStringLiteral("f/a.jpg"));
+        QVERIFY(!m_sandbox->makeRawNamed(m_sandbox->filePath(QStringLiteral("f")), "\xc4\xe3.jpg", jpeg).isEmpty());
+        QVERIFY(!m_sandbox->makeRawNamed(m_sandbox->filePath(QStringLiteral("g")), "\xc4\xe3.jpg", jpeg).isEmpty());
+        for (const QString &strFolder : {QStringLiteral("f"), QStringLiteral("g")}) {
+            const Outcome outcome = annotate(strFolder);
+            QCOMPARE(outcome.iExitCode, 1);
+            QVERIFY2(outcome.strErr.contains(QStringLiteral("vocdesk-batch: 1 picture name(s) not valid in the locale's encoding, "
+                                                            "not filed:\nvocdesk-batch:   ")
+                                             + m_sandbox->filePath(strFolder) + QStringLiteral("/\\xc4\\xe3.jpg")),
+                     qPrintable(outcome.strErr));
+            QVERIFY(!outcome.strOut.contains(QStringLiteral("标定批处理成功！")));
+            QVERIFY(!outcome.strErr.contains(batchAnnotateNotice()));
+        }
+        QCOMPARE(results().size(), 2);
     }
 
     // Skipped pictures: an annotation file that cannot be parsed, a name with a control

@@ -339,6 +339,81 @@ private slots:
         QCOMPARE(folders.size(), 2);
     }
 
+    // A linked subfolder is never followed, whatever it points to: post-processing deletes
+    // and writes below the folders the search finds. The report names it, for findFiles and
+    // findFolders alike; the post-processing staging folder is never searched.
+    void searchesNeverFollowLinkedFolders()
+    {
+        TestSandbox sandbox;
+        const QString strRoot = sandbox.filePath(QStringLiteral("root"));
+        const QString strOutside = sandbox.filePath(QStringLiteral("outside"));
+        for (const char *pName : {"root/a.jpg", "root/sub/b.jpg", "root/postprocess.staging/process/pictures/s.jpg",
+                                  "outside/c.jpg", "outside/process/labels/c.xml"})
+            QVERIFY(sandbox.writeFile(sandbox.filePath(QString::fromUtf8(pName)), "x"));
+        QVERIFY(QFile::link(strOutside, strRoot + QStringLiteral("/sub/linked")));
+
+        FolderSearchReport report;
+        const QStringList found = relativeNames(gCommonFunc->findFiles(strRoot, QStringLiteral("*.jpg"), &report), strRoot);
+        QCOMPARE(QSet<QString>(found.begin(), found.end()), (QSet<QString>{"a.jpg", "sub/b.jpg"}));
+        QCOMPARE(found.size(), 2);
+        QCOMPARE(report.linkedFolders, QStringList(strRoot + QStringLiteral("/sub/linked")));
+        QVERIFY(report.unreadableNames.isEmpty());
+        QCOMPARE(gCommonFunc->findFiles(strRoot, QStringLiteral("*.jpg")).size(), 2);
+
+        FolderSearchReport folderReport;
+        QVERIFY(gCommonFunc->findFolders(strRoot, QStringLiteral("process"), &folderReport).isEmpty());
+        QCOMPARE(folderReport.linkedFolders, QStringList(strRoot + QStringLiteral("/sub/linked")));
+    }
+
+    // Names the locale's encoding cannot decode (GBK bytes on a UTF-8 system): Qt's listings
+    // leave them out without a word; the search report and unreadableFileNames name them,
+    // their bytes escaped.
+    void unreadableNamesAreReported()
+    {
+        TestSandbox sandbox;
+        const QString strRoot = sandbox.filePath(QStringLiteral("root"));
+        QVERIFY(sandbox.writeJpeg(strRoot + QStringLiteral("/ok.jpg"), 4, 4));
+        for (const QByteArray &name : {QByteArray("\xc4\xe3.jpg"), QByteArray("\xc4\xe3.JPG"), QByteArray("\xc4\xe3.txt"),
+                                       QByteArray(".\xc4\xe3.jpg")})
+            QVERIFY(!sandbox.makeRawNamed(strRoot, name, "x").isEmpty());
+        QVERIFY(!sandbox.makeRawNamed(strRoot, "\xb0\xa1", QByteArray()).isEmpty());
+        QVERIFY(!sandbox.makeRawNamed(strRoot, ".\xb0\xa1", QByteArray()).isEmpty());
+
+        FolderSearchReport report;
+        const QStringList found = relativeNames(gCommonFunc->findFiles(strRoot, QStringLiteral("*.jpg"), &report), strRoot);
+        QCOMPARE(found, QStringList(QStringLiteral("ok.jpg")));
+        const QString strPrefix = strRoot + QLatin1Char('/');
+        const QStringList expected = {strPrefix + QStringLiteral("\\xc4\\xe3.jpg"), strPrefix + QStringLiteral("\\xc4\\xe3.JPG"),
+                                      strPrefix + QStringLiteral(".\\xc4\\xe3.jpg"), strPrefix + QStringLiteral("\\xb0\\xa1/")};
+        QCOMPARE(QSet<QString>(report.unreadableNames.begin(), report.unreadableNames.end()),
+                 QSet<QString>(expected.begin(), expected.end()));
+        QCOMPARE(report.unreadableNames.size(), expected.size());
+
+        // One folder's visible pictures, as the picture list reads a folder.
+        QCOMPARE(gCommonFunc->unreadableFileNames(strRoot, {QStringLiteral(".jpg")}),
+                 QStringList({strPrefix + QStringLiteral("\\xc4\\xe3.JPG"), strPrefix + QStringLiteral("\\xc4\\xe3.jpg")}));
+        QVERIFY(gCommonFunc->unreadableFileNames(strRoot, {QStringLiteral(".png")}).isEmpty());
+        QCOMPARE(gCommonFunc->listFiles(strRoot, QStringLiteral("*.jpg")), QStringList(QStringLiteral("ok.jpg")));
+    }
+
+    void escapedName_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QByteArray("a b_1.jpg") << QStringLiteral("a b_1.jpg");
+        QTest::newRow("GBK") << QByteArray("\xc4\xe3\xba\xc3.jpg") << QStringLiteral("\\xc4\\xe3\\xba\\xc3.jpg");
+        QTest::newRow("UTF-8") << QByteArray("\xe4\xb8\xad.jpg") << QStringLiteral("\\xe4\\xb8\\xad.jpg");
+        QTest::newRow("backslash") << QByteArray("a\\xc4") << QStringLiteral("a\\x5cxc4");
+        QTest::newRow("control and delete") << QByteArray("a\x01\x7f\n") << QStringLiteral("a\\x01\\x7f\\x0a");
+    }
+
+    void escapedName()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, text);
+        QCOMPARE(commonFunc::escapedName(raw), text);
+    }
+
     void removeFolder()
     {
         TestSandbox sandbox;

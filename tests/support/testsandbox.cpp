@@ -8,6 +8,10 @@
 
 #include "core/appfolder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 TestSandbox::TestSandbox(DataMode mode)
 {
     setAppFolderOverride(m_dir.path());
@@ -66,6 +70,21 @@ bool TestSandbox::writeJpeg(const QString &strPath, int iWidth, int iHeight, con
     QImage image(iWidth, iHeight, QImage::Format_RGB32);
     image.fill(color);
     return image.save(target, "JPG");
+}
+
+QByteArray TestSandbox::makeRawNamed(const QString &strFolder, const QByteArray &rawName, const QByteArray &data) const
+{
+    const QString strTarget = absolute(strFolder);
+    QDir().mkpath(strTarget);
+    const QByteArray path = QFile::encodeName(strTarget) + '/' + rawName;
+    if (data.isNull())
+        return ::mkdir(path.constData(), 0755) == 0 ? path : QByteArray();
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return QByteArray();
+    const bool bWritten = ::write(fd, data.constData(), size_t(data.size())) == data.size();
+    ::close(fd);
+    return bWritten ? path : QByteArray();
 }
 
 QString TestSandbox::sourceDir()

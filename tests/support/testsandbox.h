@@ -24,6 +24,10 @@ public:
     QByteArray readFile(const QString &strPath) const;
     // Writes a JPEG of the given size and colour, making folders.
     bool writeJpeg(const QString &strPath, int iWidth, int iHeight, const QColor &color = Qt::gray) const;
+    // Makes a file (with data) or, when data is null, a folder whose name is the raw bytes
+    // rawName in strFolder (made when missing): a name that need not be valid in the locale's
+    // encoding, as an archive from another system brings. Returns the raw path.
+    QByteArray makeRawNamed(const QString &strFolder, const QByteArray &rawName, const QByteArray &data) const;
 
     // Every file below strRoot, hidden ones included: relative path -> content.
     static QMap<QString, QByteArray> treeContent(const QString &strRoot);

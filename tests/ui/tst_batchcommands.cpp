@@ -477,6 +477,59 @@ private slots:
         QVERIFY(m_pWindow->viewContainer()->view()->isVisible());
     }
 
+    // The desktop message names what the run could not do: outputs that could not be
+    // written (a file in the way), a picture name the locale cannot decode, and a linked
+    // folder it did not follow; it never says success then.
+    void postProcessingReportsWhatItLeftUndone()
+    {
+        makeWindow();
+        const QString strRoot = m_pSandbox->filePath(QStringLiteral("undone"));
+        writeTree(strRoot, false);
+        QVERIFY(m_pSandbox->writeFile(strRoot + QStringLiteral("/F1/sub/process"), "file"));
+        QVERIFY(!m_pSandbox->makeRawNamed(strRoot + QStringLiteral("/F2"), "\xc4\xe3.jpg",
+                                          m_pSandbox->readFile(strRoot + QStringLiteral("/F2/s.jpg")))
+                     .isEmpty());
+        writeTree(m_pSandbox->filePath(QStringLiteral("elsewhere")), false);
+        QVERIFY(QFile::link(m_pSandbox->filePath(QStringLiteral("elsewhere")), strRoot + QStringLiteral("/linked")));
+        bool bSeen = false;
+        onModal<xmlPosProcessWidget>(
+            [&](xmlPosProcessWidget *pWindow) {
+                QTest::mouseClick(pWindow->browseButton(), Qt::LeftButton);
+                QTRY_VERIFY(!pWindow->isScanning());
+                QCOMPARE(pWindow->fileCountText(), QStringLiteral("3"));
+                QTest::mouseClick(pWindow->confirmButton(), Qt::LeftButton);
+            },
+            &bSeen);
+        m_pSeam->strFolder = strRoot;
+        QTest::mouseClick(title()->xmlPosProcessButton(), Qt::LeftButton);
+        QVERIFY(bSeen);
+        QTRY_VERIFY(!m_pWindow->waitDialog());
+        QCOMPARE(messages(), QStringList(QStringLiteral("有1个输出文件写入不成功，所在文件夹保留原来的process和crop，请查看日志！\n"
+                                                        "有1个图片或文件夹的名称不是本机编码，无法读取，未处理，请查看日志！\n"
+                                                        "已跳过1个链接文件夹（不跟随链接），请查看日志")));
+        QCOMPARE(m_pSandbox->readFile(strRoot + QStringLiteral("/F1/sub/process")), QByteArray("file"));
+        QVERIFY(QFileInfo::exists(strRoot + QStringLiteral("/F1/process/labels/p.xml")));
+        QVERIFY(!QFileInfo::exists(m_pSandbox->filePath(QStringLiteral("elsewhere/F1/process"))));
+    }
+
+    // Batch annotation of a folder holding a picture whose name the locale cannot decode:
+    // the others are filed, and the message says that one was not.
+    void batchAnnotationReportsUnreadableNames()
+    {
+        makeWindow();
+        const QString strFolder = m_pSandbox->filePath(QStringLiteral("names"));
+        QVERIFY(m_pSandbox->writeJpeg(strFolder + QStringLiteral("/a.jpg"), kPicWidth, kPicHeight, Qt::darkCyan));
+        QVERIFY(!m_pSandbox->makeRawNamed(strFolder, "\xc4\xe3.jpg", m_pSandbox->readFile(strFolder + QStringLiteral("/a.jpg")))
+                     .isEmpty());
+        browse(strFolder);
+        QCOMPARE(list()->records().size(), 1);
+        QTest::mouseClick(title()->createXmlAllButton(), Qt::LeftButton);
+        QTRY_VERIFY(!m_pWindow->waitDialog());
+        QCOMPARE(messages(),
+                 QStringList(QStringLiteral("标定批处理未全部完成：有1个图片的文件名不是本机编码，无法读取，未标定，请查看日志！")));
+        QCOMPARE(filesIn(resultFolder(QStringLiteral("正确"))).size(), 2);
+    }
+
     void batchAnnotationFilesUnjournaledPicturesOnce()
     {
         makeWindow();
