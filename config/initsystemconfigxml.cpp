@@ -45,6 +45,7 @@ void initSystemConfigXml::setDefaults()
     paintBtnShow = 0;
     removeBtnShow = 0;
     configBtnShow = 0;
+    keepAspectParm = 0;
 }
 
 void initSystemConfigXml::load()
@@ -92,6 +93,8 @@ void initSystemConfigXml::load()
             removeBtnShow = toNumber(strValue);
         else if (strName == QLatin1String("configBtnShow"))
             configBtnShow = toNumber(strValue);
+        else if (strName == QLatin1String("keepAspectParm"))
+            keepAspectParm = toNumber(strValue);
     }
 }
 
@@ -158,6 +161,7 @@ bool initSystemConfigXml::saveSystemConfig()
         writeValue(QStringLiteral("paintBtnShow"), QString::number(paintBtnShow));
         writeValue(QStringLiteral("removeBtnShow"), QString::number(removeBtnShow));
         writeValue(QStringLiteral("configBtnShow"), QString::number(configBtnShow));
+        writeValue(QStringLiteral("keepAspectParm"), QString::number(keepAspectParm));
         writer.writeEndElement();
         writer.writeEndDocument();
         if (writer.hasError()) {
