@@ -5,7 +5,6 @@
 #include <QRandomGenerator>
 #include <QStyle>
 #include <QStyleOption>
-#include <QVBoxLayout>
 
 #include "annotation/scenegeometry.h"
 #include "config/initfeaturepropertyxml.h"
@@ -43,21 +42,23 @@ rectWidget::rectWidget(const CurrentBoxInfo &box)
     , pixelXmax(box.pixelXmax)
     , pixelYmin(box.pixelYmin)
     , pixelYmax(box.pixelYmax)
-    , m_pLabel(new QLabel(this))
+    , m_pLabel(new QLabel)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 0, 0, 0);
-    layout->setSpacing(0);
-    // The rectangle alone sizes the box; a long label is clipped, never widens the box.
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->addWidget(m_pLabel);
-    layout->addStretch();
+    // The plate behind the text is part of the label's own style; nothing else is painted.
+    m_pLabel->setAttribute(Qt::WA_TranslucentBackground);
+    // A tag read from a file is shown as it is, never as markup.
+    m_pLabel->setTextFormat(Qt::PlainText);
 
     setWindowOpacity(0.9);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(spanToSize(right - left), spanToSize(bottom - top));
 
     setCategory(box.name);
+}
+
+rectWidget::~rectWidget()
+{
+    delete m_pLabel.data();
 }
 
 void rectWidget::setBoxId(const QString &strBoxId)
@@ -80,8 +81,32 @@ void rectWidget::setCategory(const QString &strName)
     const QString strColor = gFeaturePropertyXml ? gFeaturePropertyXml->colorByName(strName)
                                                  : QStringLiteral("#FF0000");
     setStyleSheet(QStringLiteral("border:2px solid %1").arg(strColor));
-    m_pLabel->setStyleSheet(QStringLiteral("border:none;color:%1;font:10pt;font-weight:500;").arg(strColor));
+    if (!m_pLabel)
+        return;
+    m_pLabel->setStyleSheet(QStringLiteral("border:none;color:%1;font:10pt;font-weight:500;"
+                                           "background-color:rgba(0,0,0,150);padding:0px 3px;")
+                                .arg(strColor));
     m_pLabel->setText(labelText());
+    m_pLabel->adjustSize();
+    applyLabelVisibility();
+}
+
+QLabel *rectWidget::label() const
+{
+    return m_pLabel.data();
+}
+
+void rectWidget::setLabelShown(bool bShown)
+{
+    m_bLabelShown = bShown;
+    applyLabelVisibility();
+}
+
+void rectWidget::applyLabelVisibility()
+{
+    // Not embedded, the label is a window of its own: it must never be shown then.
+    if (m_pLabel && m_pLabel->graphicsProxyWidget())
+        m_pLabel->setVisible(m_bLabelShown && !m_pLabel->text().isEmpty());
 }
 
 QString rectWidget::labelText() const

@@ -18,7 +18,8 @@ class mainWidget;
 // redo wherever the focus is. The labelling keys act only when no text field has the focus:
 // D / A next and previous picture, Ctrl+S file, Ctrl+Enter file and open the next unlabelled
 // picture, 1-9 category (or relabel the box under the mouse), Delete the box under the mouse,
-// Ctrl+D the previous picture's boxes, F1 the key sheet. Shift updates the box cursor.
+// Ctrl+D the previous picture's boxes, H hides and shows the box labels, F1 the key sheet.
+// Shift updates the box cursor.
 class mainKeyFilter : public QObject
 {
     Q_OBJECT

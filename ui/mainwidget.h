@@ -67,6 +67,9 @@ protected:
 private:
     void checkFeatureFile();
     bool isRawTabChecked() const;
+    // The window title and the status bar's picture name and place in the list, from the
+    // picture shown now (none while the default picture is up).
+    void updatePictureStatus();
     // Size of the crop check and post-processing windows: the screen without the side panels.
     QSize secondaryWindowSize() const;
 

@@ -27,6 +27,8 @@ public:
     int recordIndexAt(int iRow) const;
     // The record of iRow changed (its mark): repaints the row.
     void rowChanged(int iRow);
+    // Rows that stand for a record (the blank rows of an empty list do not).
+    int recordRowCount() const { return m_pRecords ? m_rows.size() : 0; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

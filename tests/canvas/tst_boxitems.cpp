@@ -134,7 +134,9 @@ void tst_boxitems::colourComesFromCategory()
     StoreFixture f;
     rectWidget box(record(category, 0, 0, 50, 50));
     QCOMPARE(box.styleSheet(), QStringLiteral("border:2px solid %1").arg(colour));
-    QCOMPARE(box.label()->styleSheet(), QStringLiteral("border:none;color:%1;font:10pt;font-weight:500;").arg(colour));
+    QCOMPARE(box.label()->styleSheet(), QStringLiteral("border:none;color:%1;font:10pt;font-weight:500;"
+                                                       "background-color:rgba(0,0,0,150);padding:0px 3px;")
+                                         .arg(colour));
 }
 
 void tst_boxitems::lookIsFrameAndTranslucentInside()
@@ -144,8 +146,11 @@ void tst_boxitems::lookIsFrameAndTranslucentInside()
     // The window opacity is kept in 8 bits.
     QVERIFY(qAbs(box->windowOpacity() - 0.9) < 0.005);
     QVERIFY(box->testAttribute(Qt::WA_TranslucentBackground));
-    QCOMPARE(box->layout()->contentsMargins(), QMargins(2, 0, 0, 0));
-    QCOMPARE(box->layout()->spacing(), 0);
+    // The label lies 2 units in from the box's top-left corner, in an item of its own.
+    const QGraphicsProxyWidget *labelItem = box->label()->graphicsProxyWidget();
+    QVERIFY(labelItem);
+    QCOMPARE(labelItem->parentItem(), box->graphicsProxyWidget());
+    QCOMPARE(labelItem->scenePos(), QPointF(102, 102));
     box->label()->ensurePolished();
     QCOMPARE(box->label()->font().pointSize(), 10);
     // Weight 500 of the style sheet: heavier than normal, lighter than bold.

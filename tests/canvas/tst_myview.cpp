@@ -90,7 +90,8 @@ void tst_myview::viewSettings()
     QCOMPARE(view->dragMode(), QGraphicsView::RubberBandDrag);
     QVERIFY(view->optimizationFlags() & QGraphicsView::DontSavePainterState);
     QCOMPARE(view->viewportUpdateMode(), QGraphicsView::BoundingRectViewportUpdate);
-    QCOMPARE(view->transformationAnchor(), QGraphicsView::AnchorUnderMouse);
+    // Zoom steps anchor themselves (the point under the cursor, or the centre).
+    QCOMPARE(view->transformationAnchor(), QGraphicsView::NoAnchor);
     QCOMPARE(view->styleSheet(), QStringLiteral("padding:0px;border:0px"));
     QCOMPARE(view->viewport()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(view->zoomLevel(), 0);

@@ -83,7 +83,9 @@ void tst_maintitle::controls()
     QCOMPARE(button->maximumSize(), size);
     QCOMPARE(button->testAttribute(Qt::WA_SetCursor) && button->cursor().shape() == Qt::PointingHandCursor,
              pointingHand);
-    QCOMPARE(button->isCheckable(), control == QStringLiteral("biaoJi") || control == QStringLiteral("yuanTu"));
+    // The tabs, and the edit/move button, which shows move mode checked.
+    QCOMPARE(button->isCheckable(), control == QStringLiteral("biaoJi") || control == QStringLiteral("yuanTu")
+                                        || control == QStringLiteral("edit"));
     // Only the settings button starts hidden.
     title.show();
     QCOMPARE(button->isVisible(), control != QStringLiteral("config"));

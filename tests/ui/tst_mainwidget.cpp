@@ -50,6 +50,7 @@
 #include "ui/modalseam.h"
 #include "ui/mycombobox.h"
 #include "ui/pushbuttonwidget.h"
+#include "ui/qstatuswidget.h"
 
 namespace {
 
@@ -134,6 +135,8 @@ private:
     std::unique_ptr<mainWidget> m_window;
     QStringList m_notices;
     QStringList m_messages;
+    // What the status bar showed in its text line.
+    QStringList m_statusMessages;
     QString m_chosenFolder;
     QString m_folder;
     int m_iExitCode = -1;
@@ -166,6 +169,8 @@ private:
                                                                       {"car", 300, 200, 500, 400}})));
 
         m_window.reset(new mainWidget);
+        connect(m_window->statusBar(), &QStatusWidget::messageShown, this,
+                [this](const QString &strText) { m_statusMessages.append(strText); });
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QTest::qWait(20);
@@ -175,6 +180,14 @@ private:
     QString resultFolder(const QString &kind) const
     {
         return m_sandbox->filePath(QStringLiteral("results/") + today() + QLatin1Char('/') + kind);
+    }
+
+    // Filed iTimes: each filing said so in the status bar, none with a notice over the canvas.
+    void expectFiled(int iTimes)
+    {
+        QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.join(QLatin1Char(','))));
+        QCOMPARE(m_statusMessages.count(QStringLiteral("图片标记成功！")), iTimes);
+        QCOMPARE(m_window->statusBar()->statusLabel()->text(), QStringLiteral("图片标记成功！"));
     }
 
     myScene *scene() const { return m_window->scene(); }
@@ -309,6 +322,7 @@ private slots:
     {
         m_notices.clear();
         m_messages.clear();
+        m_statusMessages.clear();
         m_iExitCode = -1;
         modalSeam::instance().reset();
         modalSeam::instance().messageHook = [this](modalSeam::MessageKind kind, const QString &text) {
@@ -398,7 +412,7 @@ private slots:
         QCOMPARE(categories(), (QStringList{"公交车", "汽车"}));
 
         QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
-        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+        expectFiled(1);
 
         const QString added = resultFolder(QStringLiteral("新增"));
         const QStringList files = filesIn(added);
@@ -451,7 +465,7 @@ private slots:
             QCOMPARE(categories(), QStringList{"汽车"});
         }
         QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
-        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+        expectFiled(1);
         const QStringList files = filesIn(resultFolder(kind));
         QCOMPARE(files.size(), 2);
         const QString xml = resultFolder(kind) + QLatin1Char('/') + files.filter(QStringLiteral(".xml")).value(0);
@@ -515,7 +529,7 @@ private slots:
         backToLabelledViewOneStepBackAndForth(3);
 
         QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
-        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+        expectFiled(1);
         const QString wrong = resultFolder(QStringLiteral("错标"));
         const QString xml = wrong + QLatin1Char('/') + filesIn(wrong).filter(QStringLiteral(".xml")).value(0);
         const QList<Box> written = readBoxes(xml);
@@ -790,7 +804,7 @@ private slots:
             QTest::mouseClick(list()->unlabelledOnlyBox(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         chooseRow(1);
         sendKey(Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+        expectFiled(1);
         QStringList seen;
         for (const QChar key : keys) {
             sendKey(key == QLatin1Char('D') ? Qt::Key_D : Qt::Key_A, Qt::NoModifier);
@@ -823,7 +837,7 @@ private slots:
         const QPoint from(100, 90), to(300, 260);
         drag(from, to);
         sendKey(Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(m_notices, (QStringList{QStringLiteral("图片标记成功！"), QStringLiteral("图片标记成功！")}));
+        expectFiled(2);
         const QStringList added = filesIn(resultFolder(QStringLiteral("新增")));
         QCOMPARE(added.size(), 2);
         const QString xml = resultFolder(QStringLiteral("新增")) + QLatin1Char('/') + added.filter(".xml").value(0);
@@ -1101,7 +1115,7 @@ private slots:
         }
         qInfo("%s: %d actions for 10 pictures with 2 boxes each", qPrintable(road), iActions);
         QCOMPARE(iActions, actions);
-        QCOMPARE(m_notices.count(QStringLiteral("图片标记成功！")), 10);
+        expectFiled(10);
         const QStringList filed = filesIn(resultFolder(QStringLiteral("新增"))).filter(QStringLiteral(".xml"));
         QCOMPARE(filed.size(), 10);
         const QString expected = boxesText({expectedBox(QStringLiteral("person"), a1, a2),
@@ -1150,10 +1164,11 @@ private slots:
 
         // An upper-case picture is chosen and filed like the others.
         m_notices.clear();
+        m_statusMessages.clear();
         chooseRow(0);
         drag(QPoint(40, 40), QPoint(140, 140));
         QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
-        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+        expectFiled(1);
         QVERIFY(gPictureListXml->containsPicture(m_folder, QStringLiteral("E.JPG")));
     }
 
