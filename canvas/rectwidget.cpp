@@ -44,8 +44,6 @@ rectWidget::rectWidget(const CurrentBoxInfo &box)
     , pixelYmax(box.pixelYmax)
     , m_pLabel(new QLabel)
 {
-    // The plate behind the text is part of the label's own style; nothing else is painted.
-    m_pLabel->setAttribute(Qt::WA_TranslucentBackground);
     // A tag read from a file is shown as it is, never as markup.
     m_pLabel->setTextFormat(Qt::PlainText);
 

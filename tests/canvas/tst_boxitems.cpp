@@ -3,6 +3,8 @@
 #include <QLayout>
 #include <QtTest>
 
+#include <cmath>
+
 #include "canvas/myqgraphicswidget.h"
 #include "canvas/picwidget.h"
 #include "canvas/rulerwidget.h"
@@ -27,6 +29,10 @@ private slots:
     void toObjectInfoFormatsEdges();
     void boxIdIsStampAndNumber();
     void zOrderPictureBoxesGuides();
+    void labelKeepsItsScreenSizeWhenZoomed();
+    void labelReadsOnAPictureOfItsOwnColour();
+    void labelsHideAndShowTogether();
+    void emptyLabelShowsNoPlate();
 };
 
 namespace {
@@ -257,3 +263,97 @@ void tst_boxitems::zOrderPictureBoxesGuides()
 
 QTEST_MAIN(tst_boxitems)
 #include "tst_boxitems.moc"
+
+namespace {
+
+// Where an item is painted in the view's viewport.
+QRectF onScreen(const QGraphicsItem *item, const QGraphicsView *view)
+{
+    return item->deviceTransform(view->viewportTransform()).mapRect(item->boundingRect());
+}
+
+} // namespace
+
+void tst_boxitems::labelKeepsItsScreenSizeWhenZoomed()
+{
+    CanvasFixture f;
+    rectWidget *box = f.addBox(QStringLiteral("汽车"), 100, 100, 300, 250);
+    const QGraphicsProxyWidget *labelItem = box->label()->graphicsProxyWidget();
+    QVERIFY(labelItem);
+    QVERIFY(box->label()->isVisible());
+    const QRectF before = onScreen(labelItem, f.view());
+    QVERIFY(before.width() > 20 && before.height() > 30);
+    for (int i = 0; i < 10; ++i)
+        f.view()->onChangeBigScale();
+    QApplication::processEvents();
+    // The box grows with the zoom; its label keeps its size and its place at the corner.
+    const QRectF boxOnScreen = onScreen(box->graphicsProxyWidget(), f.view());
+    QVERIFY(std::fabs(boxOnScreen.width() - 200 * std::pow(1.1, 10)) < 1.0);
+    const QRectF after = onScreen(labelItem, f.view());
+    QCOMPARE(after.size(), before.size());
+    QVERIFY((after.topLeft() - (boxOnScreen.topLeft() + QPointF(2, 2) * std::pow(1.1, 10))).manhattanLength() < 1.0);
+}
+
+void tst_boxitems::labelReadsOnAPictureOfItsOwnColour()
+{
+    CanvasFixture f(QStringLiteral("1"),
+                    QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<feature>\n"
+                                      "    <item name=\"汽车\" tag=\"car\" color=\"#FF0000\" isDisplay=\"true\"/>\n"
+                                      "</feature>\n"));
+    const QString redPicture = f.sandbox.filePath(QStringLiteral("pics/red car.jpg"));
+    QVERIFY(f.sandbox.writeJpeg(redPicture, 800, 600, QColor(220, 0, 0)));
+    f.scene()->onSetShowPic(redPicture);
+    rectWidget *box = f.addBox(QStringLiteral("汽车"), 100, 100, 400, 300);
+    QCOMPARE(box->label()->text(), QStringLiteral("汽车"));
+    const QRect plate = onScreen(box->label()->graphicsProxyWidget(), f.view()).toAlignedRect();
+    const QImage shot = f.viewport()->grab().toImage();
+    // The plate darkens the red picture behind the text; the red text stands out on it.
+    int iDark = 0;
+    int iRedText = 0;
+    for (int y = plate.top() + 1; y < plate.bottom(); ++y) {
+        for (int x = plate.left() + 1; x < plate.right(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            if (pixel.red() < 120)
+                ++iDark;
+            else if (pixel.red() > 180 && pixel.green() < 60)
+                ++iRedText;
+        }
+    }
+    const int iArea = (plate.width() - 2) * (plate.height() - 2);
+    QVERIFY2(iDark > iArea / 2, qPrintable(QStringLiteral("%1 of %2").arg(iDark).arg(iArea)));
+    QVERIFY2(iRedText > 10, qPrintable(QString::number(iRedText)));
+    // Beside the plate the picture keeps its red.
+    QVERIFY(shot.pixelColor(plate.right() + 20, plate.center().y()).red() > 180);
+}
+
+void tst_boxitems::labelsHideAndShowTogether()
+{
+    CanvasFixture f;
+    rectWidget *first = f.addBox(QStringLiteral("汽车"), 100, 100, 300, 250);
+    f.scene()->setLabelsShown(false);
+    QVERIFY(!f.scene()->labelsShown());
+    QVERIFY(!first->label()->isVisible());
+    // Boxes made meanwhile follow the setting, the frame stays.
+    rectWidget *second = f.addBox(QStringLiteral("行人"), 400, 300, 500, 450);
+    QVERIFY(!second->label()->isVisible());
+    QVERIFY(second->isVisible());
+    f.scene()->setLabelsShown(true);
+    QVERIFY(first->label()->isVisible());
+    QVERIFY(second->label()->isVisible());
+    // A box the category filter hides takes its label along.
+    first->hide();
+    QVERIFY(!first->label()->graphicsProxyWidget()->isVisible());
+    first->show();
+    QVERIFY(first->label()->graphicsProxyWidget()->isVisible());
+}
+
+void tst_boxitems::emptyLabelShowsNoPlate()
+{
+    CanvasFixture f(QStringLiteral("0"));
+    rectWidget *box = f.addBox(QStringLiteral("汽车"), 100, 100, 300, 250);
+    QVERIFY(box->label()->text().isEmpty());
+    QVERIFY(!box->label()->isVisible());
+    f.scene()->setLabelsShown(false);
+    f.scene()->setLabelsShown(true);
+    QVERIFY(!box->label()->isVisible());
+}

@@ -681,6 +681,8 @@ void tst_myview::keptProportionsFollowAResize()
     QVERIFY2(qAbs(after.left() - before.left()) <= 1 && qAbs(after.top() - before.top()) <= 1
                  && qAbs(after.right() - before.right()) <= 1 && qAbs(after.bottom() - before.bottom()) <= 1,
              qPrintable(QStringLiteral("%1,%2 %3,%4").arg(after.left()).arg(after.top()).arg(after.right()).arg(after.bottom())));
+    // The circle is still round (the box's dark label plate aside).
+    f.scene()->setLabelsShown(false);
     const QRect circle = f.circleOnScreen();
     QVERIFY(std::fabs(double(circle.width()) / circle.height() - 1.0) < 0.02);
     QCOMPARE(f.scene()->horizontalGuide()->size(), QSize(1000, 2));
