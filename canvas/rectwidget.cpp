@@ -7,6 +7,7 @@
 #include <QStyleOption>
 
 #include "annotation/scenegeometry.h"
+#include "canvas/boxlabel.h"
 #include "config/initfeaturepropertyxml.h"
 #include "config/initsystemconfigxml.h"
 #include "core/appclock.h"
@@ -42,11 +43,8 @@ rectWidget::rectWidget(const CurrentBoxInfo &box)
     , pixelXmax(box.pixelXmax)
     , pixelYmin(box.pixelYmin)
     , pixelYmax(box.pixelYmax)
-    , m_pLabel(new QLabel)
+    , m_pLabel(new boxLabel)
 {
-    // A tag read from a file is shown as it is, never as markup.
-    m_pLabel->setTextFormat(Qt::PlainText);
-
     setWindowOpacity(0.9);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(spanToSize(right - left), spanToSize(bottom - top));
@@ -81,8 +79,7 @@ void rectWidget::setCategory(const QString &strName)
     setStyleSheet(QStringLiteral("border:2px solid %1").arg(strColor));
     if (!m_pLabel)
         return;
-    m_pLabel->setStyleSheet(QStringLiteral("border:none;color:%1;font:10pt;font-weight:500;"
-                                           "background-color:rgba(0,0,0,150);padding:0px 3px;")
+    m_pLabel->setStyleSheet(QStringLiteral("border:none;color:%1;font:10pt;font-weight:500;padding:0px 3px;")
                                 .arg(strColor));
     m_pLabel->setText(labelText());
     m_pLabel->adjustSize();

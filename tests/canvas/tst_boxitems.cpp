@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "canvas/boxlabel.h"
 #include "canvas/myqgraphicswidget.h"
 #include "canvas/picwidget.h"
 #include "canvas/rulerwidget.h"
@@ -33,6 +34,8 @@ private slots:
     void labelReadsOnAPictureOfItsOwnColour();
     void labelsHideAndShowTogether();
     void emptyLabelShowsNoPlate();
+    void darkColoursAreLiftedOnThePlate_data();
+    void darkColoursAreLiftedOnThePlate();
 };
 
 namespace {
@@ -140,9 +143,8 @@ void tst_boxitems::colourComesFromCategory()
     StoreFixture f;
     rectWidget box(record(category, 0, 0, 50, 50));
     QCOMPARE(box.styleSheet(), QStringLiteral("border:2px solid %1").arg(colour));
-    QCOMPARE(box.label()->styleSheet(), QStringLiteral("border:none;color:%1;font:10pt;font-weight:500;"
-                                                       "background-color:rgba(0,0,0,150);padding:0px 3px;")
-                                         .arg(colour));
+    QCOMPARE(box.label()->styleSheet(),
+             QStringLiteral("border:none;color:%1;font:10pt;font-weight:500;padding:0px 3px;").arg(colour));
 }
 
 void tst_boxitems::lookIsFrameAndTranslucentInside()
@@ -356,4 +358,32 @@ void tst_boxitems::emptyLabelShowsNoPlate()
     f.scene()->setLabelsShown(false);
     f.scene()->setLabelsShown(true);
     QVERIFY(!box->label()->isVisible());
+}
+
+void tst_boxitems::darkColoursAreLiftedOnThePlate_data()
+{
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<bool>("lifted");
+    QTest::newRow("dark purple") << "#911EB4" << true;
+    QTest::newRow("pure blue") << "#0000FF" << true;
+    QTest::newRow("black") << "#000000" << true;
+    QTest::newRow("light yellow") << "#FFFF99" << false;
+    QTest::newRow("white") << "#FFFFFF" << false;
+}
+
+void tst_boxitems::darkColoursAreLiftedOnThePlate()
+{
+    QFETCH(QString, colour);
+    QFETCH(bool, lifted);
+    const QColor category(colour);
+    const QColor shown = boxLabel::readableOnPlate(category);
+    QVERIFY(shown.lightnessF() >= 0.6 - 1e-6);
+    if (!lifted) {
+        QCOMPARE(shown, category);
+        return;
+    }
+    // Lighter, the hue kept: the category is still told by its colour.
+    QVERIFY(shown.lightnessF() > category.lightnessF());
+    if (category.hslSaturationF() > 0)
+        QVERIFY(qAbs(shown.hslHue() - category.hslHue()) <= 1);
 }
