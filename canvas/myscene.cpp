@@ -96,6 +96,9 @@ myQGraphicsWidget *myScene::embedBox(rectWidget *pBox)
     auto *pLabelProxy = new QGraphicsProxyWidget(pBox->graphicsProxyWidget());
     pLabelProxy->setWidget(pBox->label());
     pLabelProxy->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    // The mouse works on the box and the picture beneath, never on the text.
+    pLabelProxy->setAcceptedMouseButtons(Qt::NoButton);
+    pLabelProxy->setAcceptHoverEvents(false);
     pLabelProxy->setPos(2, 2);
     pBox->setLabelShown(m_bLabelsShown);
     return pItem;
