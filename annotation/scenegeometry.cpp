@@ -28,8 +28,9 @@ SceneGeometry SceneGeometry::fromDataModel()
     SceneGeometry geometry;
     geometry.iPicWidth = gInitData->iPicWidth;
     geometry.iPicHeight = gInitData->iPicHeight;
-    geometry.dSceneWidth = gInitData->iViewWidth;
-    geometry.dSceneHeight = gInitData->iViewHeight;
+    const QSize shown = gInitData->shownPictureSize();
+    geometry.dSceneWidth = shown.width();
+    geometry.dSceneHeight = shown.height();
     return geometry;
 }
 

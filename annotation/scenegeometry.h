@@ -5,9 +5,11 @@
 
 struct ObjectInfo;
 
-// The two sizes every coordinate conversion needs: the picture in pixels and the scene it
-// is shown in. Interactive commands take them from the data model (view size); the batch
-// path has no view, so there the scene is the picture itself and conversions are exact.
+// The two sizes every coordinate conversion needs: the picture in pixels and the scene area
+// it is shown in, whose top-left corner is the scene origin (margins around a picture that
+// keeps its proportions lie at negative or larger scene coordinates, outside that area).
+// Interactive commands take them from the data model; the batch path has no view, so there
+// the scene is the picture itself and conversions are exact.
 struct SceneGeometry
 {
     int iPicWidth = 0;
@@ -15,7 +17,8 @@ struct SceneGeometry
     double dSceneWidth = 0.0;
     double dSceneHeight = 0.0;
 
-    // Picture size and view size as the data model holds them now.
+    // Picture size and the size it is shown at (the view size, or its fitted part when the
+    // picture keeps its proportions) as the data model holds them now.
     static SceneGeometry fromDataModel();
     // A scene of the picture's own size: scene units are picture pixels.
     static SceneGeometry pictureOnly(int iWidth, int iHeight);

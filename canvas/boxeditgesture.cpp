@@ -121,7 +121,19 @@ bool boxEditGesture::press(const QPointF &scenePoint, Qt::KeyboardModifiers modi
     m_iPart = iPart;
     m_pressPoint = scenePoint;
     m_startPixels = pixelRect(*pBox);
+    showSize();
     return true;
+}
+
+void boxEditGesture::showSize() const
+{
+    // The status bar follows the box while it changes; an invalid size when no box does.
+    QSize span;
+    if (m_pBox) {
+        const QRect pixels = pixelRect(*m_pBox);
+        span = QSize(pixels.right() - pixels.left(), pixels.bottom() - pixels.top());
+    }
+    emit m_pScene->boxSizeMsg(span);
 }
 
 QRect boxEditGesture::adjusted(const QPointF &scenePoint) const
@@ -169,6 +181,7 @@ void boxEditGesture::move(const QPointF &scenePoint)
     const QRect pixels = adjusted(scenePoint);
     if (pixels != pixelRect(*m_pBox))
         applyPixelRect(m_pBox, pixels);
+    showSize();
 }
 
 bool boxEditGesture::release(const QPointF &scenePoint)
@@ -179,6 +192,7 @@ bool boxEditGesture::release(const QPointF &scenePoint)
     const bool bChanged = pixelRect(*m_pBox) != m_startPixels;
     m_pBox = nullptr;
     m_iPart = None;
+    showSize();
     if (bChanged && gRedoUndoOperation)
         gRedoUndoOperation->push();
     return true;

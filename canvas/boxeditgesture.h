@@ -60,6 +60,8 @@ private:
     QRect adjusted(const QPointF &scenePoint) const;
     // Gives the picture, the guide lines, the boxes and the view one cursor.
     void applyCursor(Qt::CursorShape shape);
+    // Tells the scene's listeners the size of the box the gesture changes (boxSizeMsg).
+    void showSize() const;
 
     myScene *m_pScene;
     QPointer<rectWidget> m_pBox;

@@ -2,15 +2,18 @@
 
 #include <QAction>
 #include <QGraphicsGridLayout>
+#include <QGraphicsView>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 
 #include <cmath>
 
 #include "annotation/initsignpicturexml.h"
+#include "annotation/scenegeometry.h"
 #include "canvas/boxeditgesture.h"
 #include "canvas/menucmd.h"
 #include "canvas/myqgraphicswidget.h"
@@ -59,20 +62,47 @@ myQGraphicsWidget *myScene::embedWidget(QWidget *pWidget, qreal dZValue)
 
 void myScene::destroyWrapper(myQGraphicsWidget *pItem)
 {
-    // The proxy would delete its widget with it; the box widget belongs to the box-widget
-    // list, so it is taken out of the proxy first and destroyed (or kept) by the list.
+    // The proxies would delete their widgets with them; the box widget (and the label it
+    // owns) belongs to the box-widget list, so each is taken out of its proxy first and
+    // destroyed (or kept) by the list.
+    const auto release = [](QGraphicsProxyWidget *pProxy) {
+        if (pProxy && pProxy->widget()) {
+            QWidget *pWidget = pProxy->widget();
+            pProxy->setWidget(nullptr);
+            pWidget->hide();
+        }
+    };
     if (QGraphicsLayout *pLayout = pItem->layout()) {
         for (int i = 0; i < pLayout->count(); ++i) {
             auto *pProxy = dynamic_cast<QGraphicsProxyWidget *>(pLayout->itemAt(i));
-            if (pProxy && pProxy->widget()) {
-                QWidget *pWidget = pProxy->widget();
-                pProxy->setWidget(nullptr);
-                pWidget->hide();
-            }
+            if (!pProxy)
+                continue;
+            for (QGraphicsItem *pChild : pProxy->childItems())
+                release(dynamic_cast<QGraphicsProxyWidget *>(pChild));
+            release(pProxy);
         }
     }
     removeItem(pItem);
     delete pItem;
+}
+
+myQGraphicsWidget *myScene::embedBox(rectWidget *pBox)
+{
+    myQGraphicsWidget *pItem = embedWidget(pBox, 1);
+    pItem->setPos(pBox->left, pBox->top);
+    pItem->setBoxId(pBox->boxId());
+    pItem->setCategory(pBox->category());
+    // The label lies on the box, in an item of its own that the view's zoom does not scale:
+    // it reads the same at every zoom level and hides with the box (category filter).
+    auto *pLabelProxy = new QGraphicsProxyWidget(pBox->graphicsProxyWidget());
+    pLabelProxy->setWidget(pBox->label());
+    pLabelProxy->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    // The mouse works on the box and the picture beneath, never on the text.
+    pLabelProxy->setAcceptedMouseButtons(Qt::NoButton);
+    pLabelProxy->setAcceptHoverEvents(false);
+    pLabelProxy->setPos(2, 2);
+    pBox->setLabelShown(m_bLabelsShown);
+    return pItem;
 }
 
 void myScene::onSetShowPic(const QString &strFile)
@@ -91,11 +121,35 @@ void myScene::showDefaultPicture()
     showGuides(false);
     m_bPictureShown = false;
     loadBackground(appFolder() + QStringLiteral("/data/pic/dufaultPic.jpg"));
+    emit cursorPixelMsg(QPoint(), false);
 }
 
 void myScene::loadBackground(const QString &strPath)
 {
     m_pBackground->loadPicture(strPath, gInitData->iViewWidth, gInitData->iViewHeight);
+    placePicture();
+}
+
+QRectF myScene::pictureArea() const
+{
+    return QRectF(QPointF(0, 0), QSizeF(gInitData->shownPictureSize()));
+}
+
+void myScene::placePicture()
+{
+    const QSize view(qMax(0, gInitData->iViewWidth), qMax(0, gInitData->iViewHeight));
+    const QSize shown = gInitData->shownPictureSize();
+    // Whole view pixels of margin, so the picture's pixels fall on the screen's.
+    const QRectF rect(-((view.width() - shown.width()) / 2), -((view.height() - shown.height()) / 2), view.width(),
+                      view.height());
+    setSceneRect(rect);
+    for (QGraphicsView *pView : views())
+        pView->setSceneRect(rect);
+    if (m_pHorizontalItem) {
+        m_pHorizontalItem->setPos(rect.left(), m_lastGuidePoint.y());
+        m_pVerticalItem->setPos(m_lastGuidePoint.x(), rect.top());
+    }
+    emit picturePlaced();
 }
 
 void myScene::addBox(bool bRegisterInDocument, bool bSuppressUndo)
@@ -104,10 +158,7 @@ void myScene::addBox(bool bRegisterInDocument, bool bSuppressUndo)
     auto *pBox = new rectWidget(box);
     pBox->setBoxId(newBoxId());
 
-    myQGraphicsWidget *pItem = embedWidget(pBox, 1);
-    pItem->setPos(box.xmin, box.ymin);
-    pItem->setBoxId(pBox->boxId());
-    pItem->setCategory(box.name);
+    myQGraphicsWidget *pItem = embedBox(pBox);
 
     m_boxWidgets.append(pBox);
     m_boxItems.append(pItem);
@@ -207,15 +258,32 @@ void myScene::followViewResize(double dFactorX, double dFactorY)
             continue;
         const bool bHidden = pBox->isHidden();
         destroyWrapper(pOld);
-        myQGraphicsWidget *pItem = embedWidget(pBox, 1);
-        pItem->setPos(pBox->left, pBox->top);
-        pItem->setBoxId(pBox->boxId());
-        pItem->setCategory(pBox->category());
+        myQGraphicsWidget *pItem = embedBox(pBox);
         pBox->setVisible(!bHidden);
         m_boxItems[iItem] = pItem;
     }
     m_lastGuidePoint = QPointF(m_lastGuidePoint.x() * dFactorX, m_lastGuidePoint.y() * dFactorY);
     m_pBackground->setDisplaySize(QSize(gInitData->iViewWidth, gInitData->iViewHeight));
+    placePicture();
+}
+
+void myScene::setLabelsShown(bool bShown)
+{
+    m_bLabelsShown = bShown;
+    for (rectWidget *pBox : qAsConst(m_boxWidgets))
+        pBox->setLabelShown(bShown);
+}
+
+void myScene::pointerLeft()
+{
+    emit cursorPixelMsg(QPoint(), false);
+}
+
+QSize myScene::pixelSpan(const QPointF &from, const QPointF &to)
+{
+    const SceneGeometry geometry = SceneGeometry::fromDataModel();
+    return QSize(qAbs(geometry.sceneToPixelX(to.x()) - geometry.sceneToPixelX(from.x())),
+                 qAbs(geometry.sceneToPixelY(to.y()) - geometry.sceneToPixelY(from.y())));
 }
 
 void myScene::rebuildGuides()
@@ -230,8 +298,9 @@ void myScene::rebuildGuides()
     m_pVerticalGuide = new rulerWidget(2, iHeight);
     m_pHorizontalItem = embedWidget(m_pHorizontalGuide, 2);
     m_pVerticalItem = embedWidget(m_pVerticalGuide, 2);
-    m_pHorizontalItem->setPos(0, m_lastGuidePoint.y());
-    m_pVerticalItem->setPos(m_lastGuidePoint.x(), 0);
+    // The guides cross the whole view, margins included.
+    m_pHorizontalItem->setPos(sceneRect().left(), m_lastGuidePoint.y());
+    m_pVerticalItem->setPos(m_lastGuidePoint.x(), sceneRect().top());
     m_pHorizontalGuide->hide();
     m_pVerticalGuide->hide();
 }
@@ -245,8 +314,8 @@ void myScene::moveGuides(const QPointF &point)
         && std::trunc(std::fabs(point.y() - m_lastGuidePoint.y())) < 1.0)
         return;
     m_lastGuidePoint = point;
-    m_pHorizontalItem->setPos(0, point.y());
-    m_pVerticalItem->setPos(point.x(), 0);
+    m_pHorizontalItem->setPos(sceneRect().left(), point.y());
+    m_pVerticalItem->setPos(point.x(), sceneRect().top());
     m_pHorizontalGuide->show();
     m_pVerticalGuide->show();
 }
@@ -435,6 +504,15 @@ void myScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 void myScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     const QPointF point = event->scenePos();
+    const QRectF area = pictureArea();
+    const bool bOverPicture = m_bPictureShown && point.x() >= 0 && point.y() >= 0 && point.x() < area.width()
+        && point.y() < area.height();
+    if (bOverPicture) {
+        const SceneGeometry geometry = SceneGeometry::fromDataModel();
+        emit cursorPixelMsg(QPoint(geometry.sceneToPixelX(point.x()), geometry.sceneToPixelY(point.y())), true);
+    } else {
+        emit cursorPixelMsg(QPoint(), false);
+    }
     if (m_pEditGesture->isActive()) {
         m_pEditGesture->move(point);
         event->accept();
@@ -446,10 +524,25 @@ void myScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
         m_currentPoint = point;
         if (gInitData->bEditMode && viewport())
             viewport()->setCursor(Qt::ArrowCursor);
-    } else if (m_bPictureShown && gInitData->bEditMode && point.x() > 0 && point.y() > 0) {
-        moveGuides(point);
+        if (m_bPictureShown && gInitData->bEditMode)
+            emit boxSizeMsg(pixelSpan(keptInPicture(m_pressPoint), keptInPicture(point)));
+    } else if (m_bPictureShown && gInitData->bEditMode) {
+        if (point.x() > 0 && point.y() > 0 && point.x() < area.width() && point.y() < area.height())
+            moveGuides(point);
+        else if (!area.contains(point))
+            showGuides(false);
     }
     QGraphicsScene::mouseMoveEvent(event);
+}
+
+QPointF myScene::keptInPicture(const QPointF &point) const
+{
+    // A stretched picture covers the view, and a drag that leaves it keeps its edges as
+    // they are; a picture that keeps its proportions takes no box into its margins.
+    if (!gInitData->bKeepAspect)
+        return point;
+    const QRectF area = pictureArea();
+    return QPointF(qBound(area.left(), point.x(), area.right()), qBound(area.top(), point.y(), area.bottom()));
 }
 
 void myScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
@@ -463,12 +556,16 @@ void myScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     // press point of its own and makes no box.
     const bool bWasPressed = m_bLeftPressed;
     m_bLeftPressed = false;
+    if (bWasPressed && event->button() == Qt::LeftButton)
+        emit boxSizeMsg(QSize());
     if (bWasPressed && event->button() == Qt::LeftButton && m_bPictureShown && gInitData->bEditMode) {
         m_currentPoint = event->scenePos();
-        const double dXmin = qMin(m_pressPoint.x(), m_currentPoint.x());
-        const double dXmax = qMax(m_pressPoint.x(), m_currentPoint.x());
-        const double dYmin = qMin(m_pressPoint.y(), m_currentPoint.y());
-        const double dYmax = qMax(m_pressPoint.y(), m_currentPoint.y());
+        const QPointF from = keptInPicture(m_pressPoint);
+        const QPointF to = keptInPicture(m_currentPoint);
+        const double dXmin = qMin(from.x(), to.x());
+        const double dXmax = qMax(from.x(), to.x());
+        const double dYmin = qMin(from.y(), to.y());
+        const double dYmax = qMax(from.y(), to.y());
         if (dXmax - dXmin >= 5 && dYmax - dYmin >= 5) {
             gInitData->setCurrentBoxTexts(gInitData->strFeature, gInitData->strPose, gInitData->strTruncated,
                                           gInitData->strDifficult, gInitData->strOccluded);

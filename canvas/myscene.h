@@ -2,7 +2,10 @@
 
 #include <QGraphicsScene>
 #include <QList>
+#include <QPoint>
 #include <QPointF>
+#include <QRectF>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -21,12 +24,16 @@ class rulerWidget;
 class viewWidget;
 struct menuCmd;
 
-// The annotation canvas. It shows the current picture stretched over the scene rectangle
-// (0, 0, W, H), holds the boxes drawn on it, turns a left drag into a new box (at least
-// 5 x 5 scene units), offers the right-button menu over boxes and turns Ctrl+Z / Ctrl+Y
-// into undo / redo requests. Its box-widget list is the one truth about the current
-// picture's boxes: saving, the undo history and the category filter read it. The box-item
-// list holds the wrappers of the shown boxes, in the same order.
+// The annotation canvas. It shows the current picture with its top-left corner at the scene
+// origin, over the shown picture size of the data model: stretched over the whole view
+// (scene rectangle (0, 0, W, H)), or with its proportions kept and centred in the view, the
+// scene rectangle then reaching into the margins around it. It holds the boxes drawn on it,
+// turns a left drag into a new box (at least 5 x 5 scene units; with kept proportions cut to
+// the picture), offers the right-button menu over boxes and turns Ctrl+Z / Ctrl+Y into
+// undo / redo requests. Its box-widget list is the one truth about the current picture's
+// boxes: saving, the undo history and the category filter read it. The box-item list holds
+// the wrappers of the shown boxes, in the same order. Each shown box's label sits in an item
+// of its own that keeps its screen size when the view zooms.
 class myScene : public QGraphicsScene
 {
     Q_OBJECT
@@ -68,9 +75,21 @@ public:
     // everything the crop cutter needs to cut the boxes of the shown picture.
     BoxSet boxSet() const;
 
-    // The view was resized: every box, the picture and the guide lines follow the new scene
-    // size (the data model already holds it), so each box covers the same picture pixels.
+    // The view was resized: every box, the picture and the guide lines follow the new shown
+    // picture size (the data model already holds it), so each box covers the same picture
+    // pixels. The factors are new shown size / old shown size.
     void followViewResize(double dFactorX, double dFactorY);
+    // Sets the scene rectangle (and the views') to the view size with the picture's area,
+    // (0, 0) to the shown picture size, centred in it; emits picturePlaced.
+    void placePicture();
+    // The picture's area in scene units: (0, 0) to the shown picture size.
+    QRectF pictureArea() const;
+
+    // The box labels (H hides and shows them); new boxes follow the setting.
+    void setLabelsShown(bool bShown);
+    bool labelsShown() const { return m_bLabelsShown; }
+    // The mouse left the canvas: the status loses the cursor's picture coordinates.
+    void pointerLeft();
 
     // Guide lines.
     void rebuildGuides();
@@ -102,6 +121,14 @@ public:
 signals:
     void sendUndoMsg();
     void sendRedoMsg();
+    // A picture was shown (or the default one), or took a new size with the view.
+    void picturePlaced();
+    // The mouse moved over the canvas: the picture pixel under it, and whether it is over
+    // the picture at all (a real picture shown, the point within its area).
+    void cursorPixelMsg(const QPoint &pixel, bool bOverPicture);
+    // The size in picture pixels of the box being drawn, moved or resized; an invalid size
+    // when none is.
+    void boxSizeMsg(const QSize &pixels);
 
 public slots:
     void onSetShowPic(const QString &strFile);
@@ -116,6 +143,12 @@ protected:
 
 private:
     myQGraphicsWidget *embedWidget(QWidget *pWidget, qreal dZValue);
+    // Embeds a box at its place (z-value 1) with its label item; returns the wrapper.
+    myQGraphicsWidget *embedBox(rectWidget *pBox);
+    // The picture-pixel size of the rectangle between two scene points.
+    static QSize pixelSpan(const QPointF &from, const QPointF &to);
+    // The point itself, or with kept proportions the nearest point of the picture's area.
+    QPointF keptInPicture(const QPointF &point) const;
     void destroyWrapper(myQGraphicsWidget *pItem);
     void loadBackground(const QString &strPath);
     void freeMenuCommands();
@@ -138,6 +171,7 @@ private:
     QPointF m_currentPoint;
     QPointF m_lastGuidePoint;
     bool m_bPictureShown = false;
+    bool m_bLabelsShown = true;
     viewWidget *m_pContainer;
     QList<menuCmd *> m_menuCommands;
     boxEditGesture *m_pEditGesture;

@@ -36,11 +36,20 @@ bool picWidget::loadPicture(const QString &strPath, int iWidth, int iHeight)
     else
         qDebug("picWidget cannot open picture %s", qUtf8Printable(strPath));
 
-    QImage display = decodeForDisplay(viewSize);
+    readPictureSize();
+    QImage display = hasPicture() ? decodeForDisplay(shownSize(viewSize)) : QImage();
+    if (hasPicture() && display.isNull() && m_full.isNull()) {
+        // Nothing was decoded (a damaged file behind a valid header, or no view size yet to
+        // decode for): the picture counts only when its data decodes.
+        m_full = decodeFull();
+        if (m_full.isNull())
+            m_pictureSize = QSize();
+    }
     if (m_pictureSize.isEmpty()) {
         if (!m_bytes.isEmpty())
             qDebug("picWidget cannot read picture %s", qUtf8Printable(strPath));
         m_bytes.clear();
+        m_full = QImage();
         m_pictureSize = QSize(0, 0);
         display = QImage();
     }
@@ -48,53 +57,66 @@ bool picWidget::loadPicture(const QString &strPath, int iWidth, int iHeight)
     m_strWidth = QString::number(m_pictureSize.width());
     m_strHeight = QString::number(m_pictureSize.height());
     gInitData->setPictureSize(m_pictureSize.width(), m_pictureSize.height());
-    showDisplay(std::move(display), viewSize);
+    showDisplay(std::move(display), shownSize(viewSize));
     return hasPicture();
 }
 
 void picWidget::setDisplaySize(const QSize &viewSize)
 {
-    const QSize size(qMax(viewSize.width(), 0), qMax(viewSize.height(), 0));
+    const QSize size = shownSize(QSize(qMax(viewSize.width(), 0), qMax(viewSize.height(), 0)));
     showDisplay(hasPicture() ? decodeForDisplay(size) : QImage(), size);
 }
 
-QImage picWidget::decodeForDisplay(const QSize &viewSize)
+QSize picWidget::shownSize(const QSize &viewSize) const
+{
+    return initData::fittedPictureSize(m_pictureSize, viewSize, gInitData->bKeepAspect);
+}
+
+void picWidget::readPictureSize()
+{
+    if (m_bytes.isEmpty())
+        return;
+    QBuffer buffer(&m_bytes);
+    QImageReader reader(&buffer);
+    const QSize headerSize = reader.size();
+    if (headerSize.isValid() && !headerSize.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        m_pictureSize = headerSize;
+        return;
+    }
+    // No size in the header, or no reduced-scale decoding for this format: decode fully once.
+    m_full = decodeFull();
+    m_pictureSize = m_full.size();
+}
+
+QImage picWidget::decodeForDisplay(const QSize &displaySize)
 {
     QImage display;
-    if (m_bytes.isEmpty())
+    if (m_bytes.isEmpty() || displaySize.isEmpty())
         return display;
     if (m_full.isNull()) {
         QBuffer buffer(&m_bytes);
         QImageReader reader(&buffer);
-        const QSize headerSize = reader.size();
-        if (headerSize.isValid() && !headerSize.isEmpty() && !viewSize.isEmpty()
-            && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-            reader.setScaledSize(viewSize);
-            display = reader.read();
-            if (!display.isNull()) {
-                m_pictureSize = headerSize;
-                return display;
-            }
-        }
-        // No reduced-scale decoding for this format (or it failed): decode fully once and
-        // scale that.
+        reader.setScaledSize(displaySize);
+        display = reader.read();
+        if (!display.isNull())
+            return display;
+        // The reduced-scale decoding failed: decode fully once and scale that.
         m_full = decodeFull();
-        m_pictureSize = m_full.size();
     }
-    if (!m_full.isNull() && !viewSize.isEmpty())
-        display = m_full.scaled(viewSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!m_full.isNull())
+        display = m_full.scaled(displaySize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return display;
 }
 
-void picWidget::showDisplay(QImage display, const QSize &viewSize)
+void picWidget::showDisplay(QImage display, const QSize &displaySize)
 {
     m_display = QPixmap::fromImage(std::move(display));
-    m_pLabel->setFixedSize(viewSize);
+    m_pLabel->setFixedSize(displaySize);
     m_pLabel->setScaledContents(true);
     m_pLabel->setPixmap(m_display);
     // Take the new size now rather than on the next layout pass, so the embedding proxy
-    // covers the scene rectangle as soon as the picture is shown.
-    resize(viewSize);
+    // covers the picture's scene area as soon as the picture is shown.
+    resize(displaySize);
 }
 
 QImage picWidget::decodeFull() const

@@ -9,8 +9,9 @@
 
 class QLabel;
 
-// The background picture of the scene, shown stretched to the view size in a label.
-// The stretched copy is made once per loaded picture, straight from the file at display
+// The background picture of the scene, shown in a label at the size it takes in the scene:
+// stretched to the view size, or fitted into it with its proportions kept (keepAspectParm).
+// The display copy is made once per loaded picture, straight from the file at display
 // size (a JPEG is decoded at reduced scale), so neither loading nor painting - which
 // happens on every guide-line move - ever rescales the full-size picture. The file's bytes
 // are kept, and the full-size picture is decoded from them only when someone asks for it
@@ -22,10 +23,10 @@ public:
     explicit picWidget(QWidget *parent = nullptr);
 
     // Reads the file (format guessed from its content), records its pixel size in the
-    // data model and shows it stretched to iWidth x iHeight. An unreadable file leaves no
-    // picture, of size 0 x 0, and returns false.
+    // data model and shows it on a view of iWidth x iHeight (stretched or fitted). An
+    // unreadable file leaves no picture, of size 0 x 0, and returns false.
     bool loadPicture(const QString &strPath, int iWidth, int iHeight);
-    // Shows the loaded picture stretched to a new view size (the view was resized).
+    // Shows the loaded picture on a new view size (the view was resized).
     void setDisplaySize(const QSize &viewSize);
 
     bool hasPicture() const { return !m_pictureSize.isEmpty(); }
@@ -42,9 +43,13 @@ public:
 
 private:
     QImage decodeFull() const;
-    // The picture stretched to viewSize, decoded from the kept bytes; sets the picture size.
-    QImage decodeForDisplay(const QSize &viewSize);
-    void showDisplay(QImage display, const QSize &viewSize);
+    // The size the picture takes on a view of viewSize (initData::fittedPictureSize).
+    QSize shownSize(const QSize &viewSize) const;
+    // Sets the picture size from the kept bytes: the file header's, else a full decoding's.
+    void readPictureSize();
+    // The picture scaled to displaySize, decoded from the kept bytes.
+    QImage decodeForDisplay(const QSize &displaySize);
+    void showDisplay(QImage display, const QSize &displaySize);
 
     QLabel *m_pLabel;
     QByteArray m_bytes;

@@ -7,9 +7,9 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "annotation/scenegeometry.h"
+#include "canvas/boxlabel.h"
 #include "config/initfeaturepropertyxml.h"
 #include "config/initsystemconfigxml.h"
 #include "core/appclock.h"
@@ -45,21 +45,18 @@ rectWidget::rectWidget(const CurrentBoxInfo &box)
     , pixelXmax(box.pixelXmax)
     , pixelYmin(box.pixelYmin)
     , pixelYmax(box.pixelYmax)
-    , m_pLabel(new QLabel(this))
+    , m_pLabel(new boxLabel)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 0, 0, 0);
-    layout->setSpacing(0);
-    // The rectangle alone sizes the box; a long label is clipped, never widens the box.
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->addWidget(m_pLabel);
-    layout->addStretch();
-
     setWindowOpacity(0.9);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(spanToSize(right - left), spanToSize(bottom - top));
 
     setCategory(box.name);
+}
+
+rectWidget::~rectWidget()
+{
+    delete m_pLabel.data();
 }
 
 void rectWidget::setBoxId(const QString &strBoxId)
@@ -85,8 +82,31 @@ void rectWidget::setCategory(const QString &strName)
                                                               : initFeaturePropertyXml::unknownTagColor();
     }
     setStyleSheet(QStringLiteral("border:2px solid %1").arg(strColor));
-    m_pLabel->setStyleSheet(QStringLiteral("border:none;color:%1;font:10pt;font-weight:500;").arg(strColor));
+    if (!m_pLabel)
+        return;
+    m_pLabel->setStyleSheet(QStringLiteral("border:none;color:%1;font:10pt;font-weight:500;padding:0px 3px;")
+                                .arg(strColor));
     m_pLabel->setText(labelText());
+    m_pLabel->adjustSize();
+    applyLabelVisibility();
+}
+
+QLabel *rectWidget::label() const
+{
+    return m_pLabel.data();
+}
+
+void rectWidget::setLabelShown(bool bShown)
+{
+    m_bLabelShown = bShown;
+    applyLabelVisibility();
+}
+
+void rectWidget::applyLabelVisibility()
+{
+    // Not embedded, the label is a window of its own: it must never be shown then.
+    if (m_pLabel && m_pLabel->graphicsProxyWidget())
+        m_pLabel->setVisible(m_bLabelShown && !m_pLabel->text().isEmpty());
 }
 
 QString rectWidget::labelText() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -10,16 +11,20 @@ class QTimer;
 struct CurrentBoxInfo;
 
 // One box on the canvas: a small top-level widget embedded in the scene that carries every
-// attribute of the box. Its style sheet draws the 2-pixel frame in the category colour and a
-// label in the top-left corner shows the box text. Invariants: left <= right, top <= bottom;
-// the widget's size is the rectangle's size truncated to integers. Every change of category
-// or attribute is followed by setCategory so the look and the label text follow.
+// attribute of the box. Its style sheet draws the 2-pixel frame in the category colour. The
+// box text is a label it owns but does not hold as a child: the scene shows the label in an
+// item of its own at the box's top-left corner, at the same screen size whatever the zoom,
+// in the category colour on a dark translucent plate. Invariants: left <= right,
+// top <= bottom; the widget's size is the rectangle's size truncated to integers. Every
+// change of category or attribute is followed by setCategory so the look and the label text
+// follow.
 class rectWidget : public QWidget
 {
     Q_OBJECT
 public:
     // Built from the current-box record; the widget gets no parent.
     explicit rectWidget(const CurrentBoxInfo &box);
+    ~rectWidget() override;
 
     void setBoxId(const QString &strBoxId);
     // New edges in scene units; the widget's size follows (its position is the wrapper's).
@@ -35,7 +40,10 @@ public:
     // The label text for the system configuration's textShowParm: "0" nothing, "2" category,
     // pose and the three flags on three lines, anything else the category alone.
     QString labelText() const;
-    QLabel *label() const { return m_pLabel; }
+    QLabel *label() const;
+    // Whether the label shows (H hides the labels of all boxes); an empty label never does.
+    // Takes effect once the label is embedded in the scene.
+    void setLabelShown(bool bShown);
 
     // Lights the box up briefly (kFlashMs) so that a change made without a menu, such as a
     // relabelling key, is seen where it happened.
@@ -65,7 +73,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QLabel *m_pLabel;
+    void applyLabelVisibility();
+
+    // Owned; guarded because an embedding proxy deletes its widget when it dies.
+    QPointer<QLabel> m_pLabel;
+    bool m_bLabelShown = true;
     QTimer *m_pFlashTimer = nullptr;
     bool m_bFlashing = false;
     QString m_strBoxId;

@@ -1,5 +1,6 @@
 #include "canvas/viewwidget.h"
 
+#include <QColor>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QWheelEvent>
@@ -15,6 +16,7 @@
 #include "canvas/redoundooperation.h"
 #include "canvas/sceneshowfilter.h"
 #include "canvas/sceneupdate.h"
+#include "config/initsystemconfigxml.h"
 #include "core/initdata.h"
 #include "core/stores.h"
 #include "ui/maintitle.h"
@@ -28,6 +30,7 @@ viewWidget::viewWidget(mainTitle *pTitle, QWidget *parent)
     m_pView->setScene(m_pScene);
 
     createStores();
+    gInitData->bKeepAspect = gSystemConfigXml && gSystemConfigXml->keepAspectParm != 0;
     gPicOperate = new picOperate(this);
     gPictureRead = new pictureRead(m_pScene, this);
     gPicTruncate = new picTruncate(this);
@@ -37,6 +40,9 @@ viewWidget::viewWidget(mainTitle *pTitle, QWidget *parent)
 
     m_pView->setStyleSheet(QStringLiteral("padding:0px;border:0px"));
     m_pView->viewport()->setCursor(Qt::ArrowCursor);
+    // Neutral margins: they tint no colour of the picture beside them.
+    if (gInitData->bKeepAspect)
+        m_pView->setBackgroundBrush(QColor(0x5A, 0x5A, 0x5A));
 
     if (m_pTitle) {
         connect(m_pTitle->zoomInButton(), &QPushButton::clicked, m_pView, &myView::onChangeBigScale);
@@ -44,7 +50,25 @@ viewWidget::viewWidget(mainTitle *pTitle, QWidget *parent)
         connect(m_pTitle->adaptButton(), &QPushButton::clicked, m_pView, &myView::onAdaptScale);
         connect(m_pTitle->editMoveButton(), &QPushButton::clicked, m_pView, &myView::onEidtUpdate);
         connect(m_pView, &myView::scaleMsg, m_pTitle, &mainTitle::onSetPercentText);
+        connect(m_pView, &myView::editModeMsg, m_pTitle, &mainTitle::onSetEditMode);
+        connect(m_pScene, &myScene::picturePlaced, this, &viewWidget::onPicturePlaced);
     }
+}
+
+double viewWidget::pictureScale()
+{
+    // A stretched picture has one scale per axis and shows as 100 %, as it always did.
+    if (!gInitData->bKeepAspect || gInitData->iPicWidth <= 0 || gInitData->iPicHeight <= 0)
+        return 1.0;
+    // The fitted size is whole pixels: the axis that fills the view gives the exact scale.
+    const QSize shown = gInitData->shownPictureSize();
+    return qMax(double(shown.width()) / gInitData->iPicWidth, double(shown.height()) / gInitData->iPicHeight);
+}
+
+void viewWidget::onPicturePlaced()
+{
+    if (m_pTitle)
+        m_pTitle->setPictureScale(pictureScale());
 }
 
 viewWidget::~viewWidget()
@@ -81,19 +105,19 @@ void viewWidget::resizeEvent(QResizeEvent *event)
 {
     const int iOldWidth = m_iWidth;
     const int iOldHeight = m_iHeight;
+    const QSize oldShown = gInitData->shownPictureSize();
     m_iWidth = event->size().width();
     m_iHeight = event->size().height();
-    m_pScene->setSceneRect(0, 0, m_iWidth, m_iHeight);
     m_pView->resize(m_iWidth, m_iHeight);
-    m_pView->setSceneRect(0, 0, m_iWidth, m_iHeight);
     gInitData->setViewSize(m_iWidth, m_iHeight);
-    if (iOldWidth > 0 && iOldHeight > 0 && m_iWidth > 0 && m_iHeight > 0
-        && (iOldWidth != m_iWidth || iOldHeight != m_iHeight)) {
-        // Scene units are view pixels: after a resize (restore, maximise) the picture and every
-        // box, shown, kept in the annotation list or in the history, take the new scale, so
-        // saving converts them with the new view size to the same picture pixels as before.
-        const double dFactorX = double(m_iWidth) / iOldWidth;
-        const double dFactorY = double(m_iHeight) / iOldHeight;
+    const QSize newShown = gInitData->shownPictureSize();
+    if (iOldWidth > 0 && iOldHeight > 0 && m_iWidth > 0 && m_iHeight > 0 && !oldShown.isEmpty()
+        && !newShown.isEmpty() && (iOldWidth != m_iWidth || iOldHeight != m_iHeight)) {
+        // Scene units follow the shown picture: after a resize (restore, maximise) the picture
+        // and every box, shown, kept in the annotation list or in the history, take the new
+        // scale, so saving converts them with the new size to the same picture pixels as before.
+        const double dFactorX = double(newShown.width()) / oldShown.width();
+        const double dFactorY = double(newShown.height()) / oldShown.height();
         m_pScene->followViewResize(dFactorX, dFactorY);
         if (gSignPictureXml) {
             for (ObjectInfo *pInfo : qAsConst(gSignPictureXml->destInfo.objects))
@@ -101,6 +125,8 @@ void viewWidget::resizeEvent(QResizeEvent *event)
         }
         if (gRedoUndoOperation)
             gRedoUndoOperation->scaleSnapshots(dFactorX, dFactorY);
+    } else {
+        m_pScene->placePicture();
     }
     m_pScene->rebuildGuides();
     m_pView->viewport()->update();
@@ -110,11 +136,16 @@ void viewWidget::resizeEvent(QResizeEvent *event)
 void viewWidget::wheelEvent(QWheelEvent *event)
 {
     if (m_pScene->isPictureShown() && event->modifiers() == Qt::ControlModifier) {
+        // The zoom keeps the picture point under the cursor where it is.
+        const QWidget *pViewport = m_pView->viewport();
+        const QPoint cursor = pViewport->mapFrom(this, event->position().toPoint());
+        const QPointF anchor(qBound(0, cursor.x(), qMax(0, pViewport->width() - 1)),
+                             qBound(0, cursor.y(), qMax(0, pViewport->height() - 1)));
         const int iDelta = event->angleDelta().y();
         if (iDelta > 0)
-            m_pView->onChangeBigScale();
+            m_pView->zoomInAt(anchor);
         else if (iDelta < 0)
-            m_pView->onChangeSmallScale();
+            m_pView->zoomOutAt(anchor);
     }
     m_pView->viewport()->update();
     event->accept();
@@ -123,5 +154,6 @@ void viewWidget::wheelEvent(QWheelEvent *event)
 void viewWidget::leaveEvent(QEvent *event)
 {
     m_pScene->showGuides(false);
+    m_pScene->pointerLeft();
     QWidget::leaveEvent(event);
 }

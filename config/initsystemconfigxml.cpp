@@ -45,6 +45,7 @@ void initSystemConfigXml::setDefaults()
     paintBtnShow = 0;
     removeBtnShow = 0;
     configBtnShow = 0;
+    keepAspectParm = 0;
 }
 
 void initSystemConfigXml::load()
@@ -98,6 +99,8 @@ void initSystemConfigXml::load()
             removeBtnShow = toNumber(strValue);
         else if (strName == QLatin1String("configBtnShow"))
             configBtnShow = toNumber(strValue);
+        else if (strName == QLatin1String("keepAspectParm"))
+            keepAspectParm = toNumber(strValue);
     }
 }
 
@@ -169,6 +172,7 @@ bool initSystemConfigXml::saveSystemConfig()
         writeValue(QStringLiteral("paintBtnShow"), QString::number(paintBtnShow));
         writeValue(QStringLiteral("removeBtnShow"), QString::number(removeBtnShow));
         writeValue(QStringLiteral("configBtnShow"), QString::number(configBtnShow));
+        writeValue(QStringLiteral("keepAspectParm"), QString::number(keepAspectParm));
         writer.writeEndElement();
         writer.writeEndDocument();
         if (writer.hasError()) {

@@ -6,7 +6,7 @@
 
 // The workstation switches of data/systemConfig/systemConfig.xml and the daily picture
 // counter. Every parameter has a default that holds when the file or the element is
-// missing; the parameters are read directly. saveSystemConfig writes all ten
+// missing; the parameters are read directly. saveSystemConfig writes all eleven
 // parameters atomically into the existing data/systemConfig folder (it does not create
 // the folder); a failed save keeps everything in memory. A file that cannot be parsed is
 // kept aside (keepAside) at load, so the defaults never replace the operator's settings.
@@ -27,7 +27,7 @@ public:
     QString nextPicNum();
     // Makes today's counter at least iAtLeast (names up to it are taken). Does not save.
     void raisePicNum(qlonglong iAtLeast);
-    // Writes the ten parameters; false (and a log line) when the file could not be written
+    // Writes the eleven parameters; false (and a log line) when the file could not be written
     // or could not be read at load.
     bool saveSystemConfig();
     // "<path>: <reason>" when the file exists but could not be read at load; else empty.
@@ -45,6 +45,9 @@ public:
     int removeBtnShow = 0;
     // The settings button of the title bar: shown when not 0 (missing: 0, hidden).
     int configBtnShow = 0;
+    // Pictures keep their proportions on the canvas (one scale for both axes, centred) when
+    // not 0; missing or 0 stretches them over the canvas, as installations before it had.
+    int keepAspectParm = 0;
 
 private:
     void setDefaults();

@@ -66,3 +66,15 @@ QString initData::currentPicturePath() const
 {
     return strPicPath + QLatin1Char('/') + strPicName;
 }
+
+QSize initData::fittedPictureSize(const QSize &pictureSize, const QSize &viewSize, bool bKeepAspect)
+{
+    if (!bKeepAspect || pictureSize.isEmpty() || viewSize.isEmpty())
+        return viewSize;
+    return pictureSize.scaled(viewSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QSize initData::shownPictureSize() const
+{
+    return fittedPictureSize(QSize(iPicWidth, iPicHeight), QSize(iViewWidth, iViewHeight), bKeepAspect);
+}

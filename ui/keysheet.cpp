@@ -52,6 +52,8 @@ QList<keySheet::Entry> keySheet::entries()
         {QStringLiteral("右键标记框"), QStringLiteral("删除、修正标签和属性的菜单")},
         {QStringLiteral("Ctrl+滚轮"), QStringLiteral("放大、缩小图片")},
         {QStringLiteral("方向键"), QStringLiteral("放大后移动图片")},
+        {QStringLiteral("中键拖动"), QStringLiteral("放大后移动图片（编辑、移动模式都可）")},
+        {QStringLiteral("H"), QStringLiteral("隐藏、显示标记框的标签")},
         {QStringLiteral("Esc"), QStringLiteral("关闭菜单或本窗口")},
         {QStringLiteral("F1"), QStringLiteral("显示本窗口")},
     };

@@ -92,6 +92,9 @@ bool mainKeyFilter::handleKeyPress(QKeyEvent *pEvent)
                 deleteBoxUnderMouse();
         } else if (iKey == Qt::Key_F1) {
             showKeySheet();
+        } else if (iKey == Qt::Key_H) {
+            if (!bRepeat)
+                pScene->setLabelsShown(!pScene->labelsShown());
         } else {
             return false;
         }

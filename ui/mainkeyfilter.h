@@ -19,7 +19,7 @@ class mainWidget;
 // D / A next and previous picture, Ctrl+S file, Ctrl+Enter file and open the next unlabelled
 // picture, 1-9 the category of the next boxes (never an existing box), Alt+1-9 relabel the box
 // under the mouse (it flashes), Delete the box under the mouse, Ctrl+D the previous picture's
-// boxes, F1 the key sheet. Shift updates the box cursor.
+// boxes, H hides and shows the box labels, F1 the key sheet. Shift updates the box cursor.
 class mainKeyFilter : public QObject
 {
     Q_OBJECT

@@ -78,6 +78,8 @@ mainTitle::mainTitle(QWidget *parent)
     m_pPercentLabel = new QLabel(QStringLiteral("显示百分比：100%"), this);
     m_pPercentLabel->setObjectName(QStringLiteral("moveWidgetTitle"));
     m_pEditBtn = makeButton(this, QStringLiteral("baseInfoBtn"), QStringLiteral("编辑/移动"), 95, 25, true);
+    m_pEditBtn->setCheckable(true);
+    onSetEditMode(true);
 
     m_pCreateXmlAllBtn = makeButton(this, QStringLiteral("baseInfoBtn"), QStringLiteral("标定批处理"), 95, 25, true);
     m_pCreateXmlBtn = makeButton(this, QStringLiteral("baseInfoBtn"), QStringLiteral("标定生成"), 95, 25, true);
@@ -155,9 +157,29 @@ QString mainTitle::percentText(int iZoomIn)
     return QStringLiteral("显示百分比：%1%").arg(QString::number(dPercent, 'f', 0));
 }
 
+QString mainTitle::percentText(int iZoomIn, double dPictureScale)
+{
+    if (iZoomIn < 0 || !(dPictureScale > 0.0) || dPictureScale == 1.0)
+        return percentText(iZoomIn);
+    const double dPercent = std::floor(100.0 * dPictureScale * powerOfStep(iZoomIn) + 1e-9);
+    return QStringLiteral("显示百分比：%1%").arg(QString::number(dPercent, 'f', 0));
+}
+
+void mainTitle::setPictureScale(double dPictureScale)
+{
+    m_dPictureScale = dPictureScale;
+    m_pPercentLabel->setText(percentText(m_iZoomLevel, m_dPictureScale));
+}
+
 void mainTitle::onSetPercentText(int iZoomIn)
 {
-    m_pPercentLabel->setText(percentText(iZoomIn));
+    m_iZoomLevel = iZoomIn;
+    m_pPercentLabel->setText(percentText(iZoomIn, m_dPictureScale));
+}
+
+void mainTitle::onSetEditMode(bool bEditMode)
+{
+    m_pEditBtn->setChecked(!bEditMode);
 }
 
 void mainTitle::paintEvent(QPaintEvent *)

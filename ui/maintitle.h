@@ -39,9 +39,16 @@ public:
 
     // "显示百分比：%1%" for a zoom level: 100 x 1.1^level, integer part.
     static QString percentText(int iZoomIn);
+    // The same for a picture shown at dPictureScale at level 0 (kept proportions): the
+    // integer part of 100 x dPictureScale x 1.1^level; a scale of 1 gives percentText(level).
+    static QString percentText(int iZoomIn, double dPictureScale);
+    // The shown picture's own scale; the percentage is shown again with it.
+    void setPictureScale(double dPictureScale);
 
 public slots:
     void onSetPercentText(int iZoomIn);
+    // The edit/move button looks pressed (checked) while move mode is on.
+    void onSetEditMode(bool bEditMode);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -63,4 +70,6 @@ private:
     QPushButton *m_pConfigBtn;
     QPushButton *m_pCheckBtn;
     QLabel *m_pPercentLabel;
+    int m_iZoomLevel = 0;
+    double m_dPictureScale = 1.0;
 };

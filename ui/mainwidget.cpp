@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -34,12 +35,14 @@
 #include "core/picturecheck.h"
 #include "ui/checkwidget.h"
 #include "ui/commonwidgetfunc.h"
+#include "ui/filetableview.h"
 #include "ui/filewidget.h"
 #include "ui/mainkeyfilter.h"
 #include "ui/maintitle.h"
 #include "ui/modalseam.h"
 #include "ui/mycombobox.h"
 #include "ui/paramdlg.h"
+#include "ui/picturelistmodel.h"
 #include "ui/pushbuttonwidget.h"
 #include "ui/qstatuswidget.h"
 #include "ui/widgetfactory.h"
@@ -49,6 +52,7 @@
 namespace {
 
 const int kRawTabId = 1;
+const QString kProgramTitle = QStringLiteral("图片标注");
 
 } // namespace
 
@@ -116,6 +120,19 @@ mainWidget::mainWidget(QWidget *parent)
     connect(pScene, &myScene::sendRedoMsg, this, &mainWidget::onRedoClick);
     connect(pScene, &myScene::sendUndoMsg, this, &mainWidget::onUndoClick);
 
+    // Where am I: the status bar and the window title follow the picture, the list and the
+    // mouse.
+    connect(pScene, &myScene::picturePlaced, this, &mainWidget::updatePictureStatus);
+    connect(pScene, &myScene::cursorPixelMsg, m_pStatus, &QStatusWidget::onCursorPixel);
+    connect(pScene, &myScene::boxSizeMsg, m_pStatus, &QStatusWidget::onBoxSize);
+    QAbstractItemModel *pListModel = m_pFileWidget->table()->model();
+    connect(pListModel, &QAbstractItemModel::modelReset, this, &mainWidget::updatePictureStatus);
+    connect(pListModel, &QAbstractItemModel::rowsInserted, this, &mainWidget::updatePictureStatus);
+    connect(pListModel, &QAbstractItemModel::rowsRemoved, this, &mainWidget::updatePictureStatus);
+    connect(m_pFileWidget->table()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &mainWidget::updatePictureStatus);
+    updatePictureStatus();
+
     m_pTitle->applyBatchButtonSetting();
 
     // Boxes drawn but not filed live on as drafts, beside the configuration (never under
@@ -141,9 +158,13 @@ mainWidget::mainWidget(QWidget *parent)
 
 mainWidget::~mainWidget()
 {
-    // Keys must not reach a half-destroyed window.
+    // Keys must not reach a half-destroyed window, nor the list's and the scene's signals
+    // while the children go.
     delete m_pKeyFilter;
     m_pDraftStore->flush();
+    m_pFileWidget->table()->model()->disconnect(this);
+    m_pFileWidget->table()->selectionModel()->disconnect(this);
+    scene()->disconnect(this);
 }
 
 myScene *mainWidget::scene() const
@@ -154,6 +175,25 @@ myScene *mainWidget::scene() const
 bool mainWidget::isRawTabChecked() const
 {
     return m_pTitle->tabGroup()->checkedId() == kRawTabId;
+}
+
+void mainWidget::updatePictureStatus()
+{
+    const bool bShown = scene()->isPictureShown();
+    const QString strName = bShown ? gInitData->strPicName : QString();
+    setWindowTitle(strName.isEmpty() ? kProgramTitle : kProgramTitle + QStringLiteral(" - ") + strName);
+
+    const fileTableView *pTable = m_pFileWidget->table();
+    const auto *pModel = qobject_cast<const pictureListModel *>(pTable->model());
+    const int iCount = pModel ? pModel->recordRowCount() : 0;
+    int iPosition = 0;
+    if (bShown && pTable->currentIndex().isValid()) {
+        // The current row counts only while it stands for the picture shown.
+        const PictureInfo *pRecord = m_pFileWidget->recordAtRow(pTable->currentIndex().row());
+        if (pRecord && pRecord->strPicPath == gInitData->strPicPath && pRecord->strPicName == gInitData->strPicName)
+            iPosition = pTable->currentIndex().row() + 1;
+    }
+    m_pStatus->setPicture(strName, iPosition, iCount);
 }
 
 void mainWidget::paintEvent(QPaintEvent *event)
@@ -428,7 +468,8 @@ bool mainWidget::fileCurrentPicture()
         // Filed all the same: the picture, its annotation file and the journal entry are there.
         return true;
     }
-    commonWidgetFunc::showNotice(QStringLiteral("图片标记成功！"));
+    // In the status bar, not a notice over the canvas: the next stroke may start at once.
+    m_pStatus->showMessage(QStringLiteral("图片标记成功！"));
     return true;
 }
 

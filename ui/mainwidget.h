@@ -75,6 +75,9 @@ private:
     bool isRawTabChecked() const;
     // After 贴图 / 移除: the picture left its folder, so its draft goes with it.
     void dropDraftOfMovedPicture(const QString &strFolder, const QString &strName);
+    // The window title and the status bar's picture name and place in the list, from the
+    // picture shown now (none while the default picture is up).
+    void updatePictureStatus();
     // Size of the crop check and post-processing windows: the screen without the side panels.
     QSize secondaryWindowSize() const;
 

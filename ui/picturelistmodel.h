@@ -35,6 +35,8 @@ public:
     // Tells whether a record's picture has a draft; repaint with marksChanged() when that changes.
     void setDraftCheck(std::function<bool(const PictureInfo &)> check);
     void marksChanged();
+    // Rows that stand for a record (the blank rows of an empty list do not).
+    int recordRowCount() const { return m_pRecords ? m_rows.size() : 0; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -3,6 +3,9 @@
 #include <QLayout>
 #include <QtTest>
 
+#include <cmath>
+
+#include "canvas/boxlabel.h"
 #include "canvas/myqgraphicswidget.h"
 #include "canvas/picwidget.h"
 #include "canvas/rulerwidget.h"
@@ -28,6 +31,12 @@ private slots:
     void toObjectInfoFormatsEdges();
     void boxIdIsStampAndNumber();
     void zOrderPictureBoxesGuides();
+    void labelKeepsItsScreenSizeWhenZoomed();
+    void labelReadsOnAPictureOfItsOwnColour();
+    void labelsHideAndShowTogether();
+    void emptyLabelShowsNoPlate();
+    void darkColoursAreLiftedOnThePlate_data();
+    void darkColoursAreLiftedOnThePlate();
 };
 
 namespace {
@@ -137,7 +146,8 @@ void tst_boxitems::colourComesFromCategory()
     StoreFixture f;
     rectWidget box(record(category, 0, 0, 50, 50));
     QCOMPARE(box.styleSheet(), QStringLiteral("border:2px solid %1").arg(colour));
-    QCOMPARE(box.label()->styleSheet(), QStringLiteral("border:none;color:%1;font:10pt;font-weight:500;").arg(colour));
+    QCOMPARE(box.label()->styleSheet(),
+             QStringLiteral("border:none;color:%1;font:10pt;font-weight:500;padding:0px 3px;").arg(colour));
 }
 
 void tst_boxitems::lookIsFrameAndTranslucentInside()
@@ -147,8 +157,11 @@ void tst_boxitems::lookIsFrameAndTranslucentInside()
     // The window opacity is kept in 8 bits.
     QVERIFY(qAbs(box->windowOpacity() - 0.9) < 0.005);
     QVERIFY(box->testAttribute(Qt::WA_TranslucentBackground));
-    QCOMPARE(box->layout()->contentsMargins(), QMargins(2, 0, 0, 0));
-    QCOMPARE(box->layout()->spacing(), 0);
+    // The label lies 2 units in from the box's top-left corner, in an item of its own.
+    const QGraphicsProxyWidget *labelItem = box->label()->graphicsProxyWidget();
+    QVERIFY(labelItem);
+    QCOMPARE(labelItem->parentItem(), box->graphicsProxyWidget());
+    QCOMPARE(labelItem->scenePos(), QPointF(102, 102));
     box->label()->ensurePolished();
     QCOMPARE(box->label()->font().pointSize(), 10);
     // Weight 500 of the style sheet: heavier than normal, lighter than bold.
@@ -269,3 +282,125 @@ void tst_boxitems::zOrderPictureBoxesGuides()
 
 QTEST_MAIN(tst_boxitems)
 #include "tst_boxitems.moc"
+
+namespace {
+
+// Where an item is painted in the view's viewport.
+QRectF onScreen(const QGraphicsItem *item, const QGraphicsView *view)
+{
+    return item->deviceTransform(view->viewportTransform()).mapRect(item->boundingRect());
+}
+
+} // namespace
+
+void tst_boxitems::labelKeepsItsScreenSizeWhenZoomed()
+{
+    CanvasFixture f;
+    rectWidget *box = f.addBox(QStringLiteral("汽车"), 100, 100, 300, 250);
+    const QGraphicsProxyWidget *labelItem = box->label()->graphicsProxyWidget();
+    QVERIFY(labelItem);
+    QVERIFY(box->label()->isVisible());
+    const QRectF before = onScreen(labelItem, f.view());
+    QVERIFY(before.width() > 20 && before.height() > 30);
+    for (int i = 0; i < 10; ++i)
+        f.view()->onChangeBigScale();
+    QApplication::processEvents();
+    // The box grows with the zoom; its label keeps its size and its place at the corner.
+    const QRectF boxOnScreen = onScreen(box->graphicsProxyWidget(), f.view());
+    QVERIFY(std::fabs(boxOnScreen.width() - 200 * std::pow(1.1, 10)) < 1.0);
+    const QRectF after = onScreen(labelItem, f.view());
+    QCOMPARE(after.size(), before.size());
+    QVERIFY((after.topLeft() - (boxOnScreen.topLeft() + QPointF(2, 2) * std::pow(1.1, 10))).manhattanLength() < 1.0);
+}
+
+void tst_boxitems::labelReadsOnAPictureOfItsOwnColour()
+{
+    CanvasFixture f(QStringLiteral("1"),
+                    QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<feature>\n"
+                                      "    <item name=\"汽车\" tag=\"car\" color=\"#FF0000\" isDisplay=\"true\"/>\n"
+                                      "</feature>\n"));
+    const QString redPicture = f.sandbox.filePath(QStringLiteral("pics/red car.jpg"));
+    QVERIFY(f.sandbox.writeJpeg(redPicture, 800, 600, QColor(220, 0, 0)));
+    f.scene()->onSetShowPic(redPicture);
+    rectWidget *box = f.addBox(QStringLiteral("汽车"), 100, 100, 400, 300);
+    QCOMPARE(box->label()->text(), QStringLiteral("汽车"));
+    const QRect plate = onScreen(box->label()->graphicsProxyWidget(), f.view()).toAlignedRect();
+    const QImage shot = f.viewport()->grab().toImage();
+    // The plate darkens the red picture behind the text; the red text stands out on it.
+    int iDark = 0;
+    int iRedText = 0;
+    for (int y = plate.top() + 1; y < plate.bottom(); ++y) {
+        for (int x = plate.left() + 1; x < plate.right(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            if (pixel.red() < 120)
+                ++iDark;
+            else if (pixel.red() > 180 && pixel.green() < 60)
+                ++iRedText;
+        }
+    }
+    const int iArea = (plate.width() - 2) * (plate.height() - 2);
+    QVERIFY2(iDark > iArea / 2, qPrintable(QStringLiteral("%1 of %2").arg(iDark).arg(iArea)));
+    QVERIFY2(iRedText > 10, qPrintable(QString::number(iRedText)));
+    // Beside the plate the picture keeps its red.
+    QVERIFY(shot.pixelColor(plate.right() + 20, plate.center().y()).red() > 180);
+}
+
+void tst_boxitems::labelsHideAndShowTogether()
+{
+    CanvasFixture f;
+    rectWidget *first = f.addBox(QStringLiteral("汽车"), 100, 100, 300, 250);
+    f.scene()->setLabelsShown(false);
+    QVERIFY(!f.scene()->labelsShown());
+    QVERIFY(!first->label()->isVisible());
+    // Boxes made meanwhile follow the setting, the frame stays.
+    rectWidget *second = f.addBox(QStringLiteral("行人"), 400, 300, 500, 450);
+    QVERIFY(!second->label()->isVisible());
+    QVERIFY(second->isVisible());
+    f.scene()->setLabelsShown(true);
+    QVERIFY(first->label()->isVisible());
+    QVERIFY(second->label()->isVisible());
+    // A box the category filter hides takes its label along.
+    first->hide();
+    QVERIFY(!first->label()->graphicsProxyWidget()->isVisible());
+    first->show();
+    QVERIFY(first->label()->graphicsProxyWidget()->isVisible());
+}
+
+void tst_boxitems::emptyLabelShowsNoPlate()
+{
+    CanvasFixture f(QStringLiteral("0"));
+    rectWidget *box = f.addBox(QStringLiteral("汽车"), 100, 100, 300, 250);
+    QVERIFY(box->label()->text().isEmpty());
+    QVERIFY(!box->label()->isVisible());
+    f.scene()->setLabelsShown(false);
+    f.scene()->setLabelsShown(true);
+    QVERIFY(!box->label()->isVisible());
+}
+
+void tst_boxitems::darkColoursAreLiftedOnThePlate_data()
+{
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<bool>("lifted");
+    QTest::newRow("dark purple") << "#911EB4" << true;
+    QTest::newRow("pure blue") << "#0000FF" << true;
+    QTest::newRow("black") << "#000000" << true;
+    QTest::newRow("light yellow") << "#FFFF99" << false;
+    QTest::newRow("white") << "#FFFFFF" << false;
+}
+
+void tst_boxitems::darkColoursAreLiftedOnThePlate()
+{
+    QFETCH(QString, colour);
+    QFETCH(bool, lifted);
+    const QColor category(colour);
+    const QColor shown = boxLabel::readableOnPlate(category);
+    QVERIFY(shown.lightnessF() >= 0.6 - 1e-6);
+    if (!lifted) {
+        QCOMPARE(shown, category);
+        return;
+    }
+    // Lighter, the hue kept: the category is still told by its colour.
+    QVERIFY(shown.lightnessF() > category.lightnessF());
+    if (category.hslSaturationF() > 0)
+        QVERIFY(qAbs(shown.hslHue() - category.hslHue()) <= 1);
+}

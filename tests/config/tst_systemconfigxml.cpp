@@ -20,7 +20,8 @@ QByteArray configFile(const QByteArray &body)
 
 const QStringList kDefaults = {QStringLiteral("192.168.1.100"), QStringLiteral("0"), QStringLiteral("2000-01-01"),
                                QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("5"),
-                               QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+                               QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                               QStringLiteral("0")};
 }
 
 class tst_systemconfigxml : public QObject
@@ -49,28 +50,31 @@ private slots:
                                                "<featShowPosParm value=\"1\"/><AIUseParm value=\"1\"/>"
                                                "<textShowParm value=\"0\"/><pointDValue value=\"8\"/>"
                                                "<batchBtnShow value=\"1\"/><paintBtnShow value=\"1\"/>"
-                                               "<removeBtnShow value=\"1\"/><configBtnShow value=\"1\"/>")
-                                 << QStringList({"10.0.0.7", "41", "2026-05-01", "1", "1", "0", "8", "1", "1", "1", "1"})
+                                               "<removeBtnShow value=\"1\"/><configBtnShow value=\"1\"/>"
+                                               "<keepAspectParm value=\"1\"/>")
+                                 << QStringList({"10.0.0.7", "41", "2026-05-01", "1", "1", "0", "8", "1", "1", "1", "1",
+                                                 "1"})
                                  << QString();
         QTest::newRow("absent elements keep defaults") << true << configFile("<AIUseParm value=\"2\"/>")
                                                        << QStringList({"192.168.1.100", "0", "2000-01-01", "0", "2", "2",
-                                                                       "5", "0", "0", "0", "0"})
+                                                                       "5", "0", "0", "0", "0", "0"})
                                                        << QString();
         QTest::newRow("non-numeric reads 0") << true
                                              << configFile("<pointDValue value=\"five\"/><featShowPosParm value=\"1.5\"/>"
-                                                           "<batchBtnShow value=\"\"/><AIUseParm value=\"0x1\"/>")
+                                                           "<batchBtnShow value=\"\"/><AIUseParm value=\"0x1\"/>"
+                                                           "<keepAspectParm value=\"yes\"/>")
                                              << QStringList({"192.168.1.100", "0", "2000-01-01", "0", "0", "2", "0", "0",
-                                                             "0", "0", "0"})
+                                                             "0", "0", "0", "0"})
                                              << QString();
         QTest::newRow("attribute of another name, none at all") << true
                                              << configFile("<pointDValue v=\"9\"/><textShowParm/><ipParm/>")
-                                             << QStringList({"", "0", "2000-01-01", "0", "0", "", "9", "0", "0", "0", "0"})
+                                             << QStringList({"", "0", "2000-01-01", "0", "0", "", "9", "0", "0", "0", "0", "0"})
                                              << QString();
         QTest::newRow("counter half given, repeats take the last, strangers ignored") << true
                                              << configFile("<picNumParm value=\"7\"/><AIUseParm value=\"1\"/>"
                                                            "<AIUseParm value=\"3\"/><colour value=\"red\"/><!-- x -->")
                                              << QStringList({"192.168.1.100", "7", "2000-01-01", "0", "3", "2", "5", "0",
-                                                             "0", "0", "0"})
+                                                             "0", "0", "0", "0"})
                                              << QString();
     }
     void load()
@@ -168,6 +172,7 @@ private slots:
                             "    <paintBtnShow value=\"0\"/>\n"
                             "    <removeBtnShow value=\"0\"/>\n"
                             "    <configBtnShow value=\"0\"/>\n"
+                            "    <keepAspectParm value=\"0\"/>\n"
                             "</systemConfig>\n"));
         initSystemConfigXml reread;
         QCOMPARE(ConfigFixture::systemParameters(reread), ConfigFixture::systemParameters(store));
@@ -178,7 +183,11 @@ private slots:
         TestSandbox sandbox(TestSandbox::ShippedData);
         const QByteArray shipped = sandbox.readFile(kFile);
         initSystemConfigXml store;
-        QCOMPARE(ConfigFixture::systemParameters(store), kDefaults);
+        // A new installation keeps the pictures' proportions; a file without the element
+        // (an older installation) keeps the stretched canvas.
+        QStringList shippedValues = kDefaults;
+        shippedValues.last() = QStringLiteral("1");
+        QCOMPARE(ConfigFixture::systemParameters(store), shippedValues);
         QVERIFY(store.saveSystemConfig());
         QCOMPARE(sandbox.readFile(kFile), shipped);
     }

@@ -48,6 +48,37 @@ private slots:
         QCOMPARE(info.pose, QStringLiteral("Unspecified"));
         QCOMPARE(info.truncated + info.difficult + info.occluded, QStringLiteral("000"));
         QVERIFY(info.name.isEmpty() && info.xmin.isEmpty() && !info.pixelCoordsValid);
+        QVERIFY(!gInitData->bKeepAspect);
+    }
+
+    // The picture's size in scene units: the view (stretched), or fitted with its proportions.
+    void shownPictureSize_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<bool>("keepAspect");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("stretched") << QSize(1080, 1920) << QSize(800, 600) << false << QSize(800, 600);
+        QTest::newRow("portrait") << QSize(1080, 1920) << QSize(800, 600) << true << QSize(337, 600);
+        QTest::newRow("panorama") << QSize(8000, 1000) << QSize(1506, 1000) << true << QSize(1506, 188);
+        QTest::newRow("small picture grows") << QSize(320, 240) << QSize(800, 700) << true << QSize(800, 600);
+        QTest::newRow("no picture") << QSize(0, 0) << QSize(800, 600) << true << QSize(800, 600);
+        QTest::newRow("no view yet") << QSize(640, 480) << QSize(0, 0) << true << QSize(0, 0);
+        QTest::newRow("a line of a picture keeps a pixel") << QSize(100000, 1) << QSize(800, 600) << true
+                                                            << QSize(800, 1);
+    }
+    void shownPictureSize()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, view);
+        QFETCH(bool, keepAspect);
+        QFETCH(QSize, shown);
+        QCOMPARE(initData::fittedPictureSize(picture, view, keepAspect), shown);
+        initData data;
+        data.setPictureSize(picture.width(), picture.height());
+        data.setViewSize(view.width(), view.height());
+        data.bKeepAspect = keepAspect;
+        QCOMPARE(data.shownPictureSize(), shown);
     }
 };
 

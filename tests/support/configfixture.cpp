@@ -93,5 +93,6 @@ QStringList ConfigFixture::systemParameters(const initSystemConfigXml &store)
             QString::number(store.batchBtnShow),
             QString::number(store.paintBtnShow),
             QString::number(store.removeBtnShow),
-            QString::number(store.configBtnShow)};
+            QString::number(store.configBtnShow),
+            QString::number(store.keepAspectParm)};
 }

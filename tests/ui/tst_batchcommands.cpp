@@ -45,6 +45,7 @@
 #include "ui/paramdlg.h"
 #include "ui/pictureunitwidget.h"
 #include "ui/planparamwidget.h"
+#include "ui/qstatuswidget.h"
 #include "ui/xmlposprocesswidget.h"
 #include "ui/xmlwaitdialog.h"
 
@@ -689,7 +690,9 @@ private slots:
         if (strCommand == QStringLiteral("标定生成")) {
             // An error-marked picture that was never filed is rewritten in place: no copy.
             QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
-            QCOMPARE(notices().last(), QStringLiteral("图片标记成功！"));
+            // Said in the status bar, not with a notice over the canvas.
+            QVERIFY(!notices().contains(QStringLiteral("图片标记成功！")));
+            QCOMPARE(m_pWindow->statusBar()->statusLabel()->text(), QStringLiteral("图片标记成功！"));
             for (const char *pKind : {"新增", "正确", "错标"})
                 QVERIFY(filesIn(resultFolder(QString::fromUtf8(pKind))).isEmpty());
             QString strNewFolder;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include "config/initsystemconfigxml.h"
@@ -83,7 +84,9 @@ void tst_maintitle::controls()
     QCOMPARE(button->maximumSize(), size);
     QCOMPARE(button->testAttribute(Qt::WA_SetCursor) && button->cursor().shape() == Qt::PointingHandCursor,
              pointingHand);
-    QCOMPARE(button->isCheckable(), control == QStringLiteral("biaoJi") || control == QStringLiteral("yuanTu"));
+    // The tabs, and the edit/move button, which shows move mode checked.
+    QCOMPARE(button->isCheckable(), control == QStringLiteral("biaoJi") || control == QStringLiteral("yuanTu")
+                                        || control == QStringLiteral("edit"));
     // Only the settings button starts hidden.
     title.show();
     QCOMPARE(button->isVisible(), control != QStringLiteral("config"));
@@ -265,6 +268,42 @@ void tst_maintitle::statusBar()
     // Right of centre, with 400 px of spacer to its right.
     QVERIFY(status.statusLabel()->x() > 800);
     QCOMPARE(status.width() - (status.statusLabel()->x() + status.statusLabel()->width()), 400);
+
+    // Where the operator is, on the left.
+    status.setPicture(QStringLiteral("street_03.jpg"), 3, 30);
+    status.onCursorPixel(QPoint(1203, 45), true);
+    status.onBoxSize(QSize(120, 80));
+    QCOMPARE(status.pictureLabel()->text(), QStringLiteral("street_03.jpg"));
+    QCOMPARE(status.positionLabel()->text(), QStringLiteral("3 / 30"));
+    QCOMPARE(status.cursorLabel()->text(), QStringLiteral("坐标：1203, 45"));
+    QCOMPARE(status.boxSizeLabel()->text(), QStringLiteral("框：120 × 80"));
+    QApplication::processEvents();
+    const QList<QLabel *> fields = {status.pictureLabel(), status.positionLabel(), status.cursorLabel(),
+                                    status.boxSizeLabel(), status.statusLabel()};
+    for (int i = 1; i < fields.size(); ++i)
+        QVERIFY(fields.at(i - 1)->geometry().right() < fields.at(i)->x());
+    QCOMPARE(status.width() - (status.statusLabel()->x() + status.statusLabel()->width()), 400);
+    status.onCursorPixel(QPoint(), false);
+    status.onBoxSize(QSize());
+    QVERIFY(status.cursorLabel()->text().isEmpty());
+    QVERIFY(status.boxSizeLabel()->text().isEmpty());
+    // A name too long for its place is shortened in the middle, whole in the tooltip.
+    const QString strLong = QStringLiteral("a_very_long_picture_name_from_a_camera_").repeated(4) + QStringLiteral("end.jpg");
+    status.setPicture(strLong, 0, 30);
+    QVERIFY(status.pictureLabel()->text().contains(QChar(0x2026)));
+    QCOMPARE(status.pictureLabel()->toolTip(), strLong);
+    QCOMPARE(status.positionLabel()->text(), QStringLiteral("– / 30"));
+    status.setPicture(QString(), 0, 0);
+    QVERIFY(status.positionLabel()->text().isEmpty());
+
+    // A message holds the text line for a while, then it rests on its own text again.
+    QSignalSpy shown(&status, &QStatusWidget::messageShown);
+    status.showMessage(QStringLiteral("图片标记成功！"), 1);
+    QCOMPARE(status.statusLabel()->text(), QStringLiteral("图片标记成功！"));
+    QCOMPARE(shown.count(), 1);
+    QTRY_COMPARE(status.statusLabel()->text(), QStringLiteral("Dezazud"));
+    status.showMessage(QStringLiteral("stays"), 0);
+    QVERIFY(!status.messageTimer()->isActive());
 }
 
 QTEST_MAIN(tst_maintitle)

@@ -54,6 +54,7 @@
 #include "ui/modalseam.h"
 #include "ui/mycombobox.h"
 #include "ui/pushbuttonwidget.h"
+#include "ui/qstatuswidget.h"
 
 namespace {
 
@@ -147,6 +148,8 @@ private:
     QStringList m_notices;
     QStringList m_messages;
     QStringList m_draftHints;
+    // What the status bar showed in its text line.
+    QStringList m_statusMessages;
     QString m_chosenFolder;
     QString m_folder;
     int m_iExitCode = -1;
@@ -179,6 +182,8 @@ private:
                                                                       {"car", 300, 200, 500, 400}})));
 
         m_window.reset(new mainWidget);
+        connect(m_window->statusBar(), &QStatusWidget::messageShown, this,
+                [this](const QString &strText) { m_statusMessages.append(strText); });
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QTest::qWait(20);
@@ -190,6 +195,14 @@ private:
     QString resultFolder(const QString &kind) const
     {
         return m_sandbox->filePath(QStringLiteral("results/") + today() + QLatin1Char('/') + kind);
+    }
+
+    // Filed iTimes: each filing said so in the status bar, none with a notice over the canvas.
+    void expectFiled(int iTimes)
+    {
+        QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.join(QLatin1Char(','))));
+        QCOMPARE(m_statusMessages.count(QStringLiteral("图片标记成功！")), iTimes);
+        QCOMPARE(m_window->statusBar()->statusLabel()->text(), QStringLiteral("图片标记成功！"));
     }
 
     myScene *scene() const { return m_window->scene(); }
@@ -349,6 +362,7 @@ private slots:
     {
         m_notices.clear();
         m_messages.clear();
+        m_statusMessages.clear();
         m_iExitCode = -1;
         modalSeam::instance().reset();
         m_draftHints.clear();
@@ -443,7 +457,7 @@ private slots:
         QCOMPARE(categories(), (QStringList{"公交车", "汽车"}));
 
         QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
-        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+        expectFiled(1);
 
         const QString added = resultFolder(QStringLiteral("新增"));
         const QStringList files = filesIn(added);
@@ -515,7 +529,7 @@ private slots:
             QCOMPARE(categories(), QStringList{"汽车"});
         }
         QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
-        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+        expectFiled(1);
         const QStringList files = filesIn(resultFolder(kind));
         QCOMPARE(files.size(), 2);
         const QString xml = resultFolder(kind) + QLatin1Char('/') + files.filter(QStringLiteral(".xml")).value(0);
@@ -579,7 +593,7 @@ private slots:
         backToLabelledViewOneStepBackAndForth(3);
 
         QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
-        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+        expectFiled(1);
         const QString wrong = resultFolder(QStringLiteral("错标"));
         const QString xml = wrong + QLatin1Char('/') + filesIn(wrong).filter(QStringLiteral(".xml")).value(0);
         const QList<Box> written = readBoxes(xml);
@@ -854,7 +868,7 @@ private slots:
             QTest::mouseClick(list()->unlabelledOnlyBox(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         chooseRow(1);
         sendKey(Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+        expectFiled(1);
         QStringList seen;
         for (const QChar key : keys) {
             sendKey(key == QLatin1Char('D') ? Qt::Key_D : Qt::Key_A, Qt::NoModifier);
@@ -887,7 +901,7 @@ private slots:
         const QPoint from(100, 90), to(300, 260);
         drag(from, to);
         sendKey(Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(m_notices, (QStringList{QStringLiteral("图片标记成功！"), QStringLiteral("图片标记成功！")}));
+        expectFiled(2);
         const QStringList added = filesIn(resultFolder(QStringLiteral("新增")));
         QCOMPARE(added.size(), 2);
         const QString xml = resultFolder(QStringLiteral("新增")) + QLatin1Char('/') + added.filter(".xml").value(0);
@@ -1488,7 +1502,7 @@ private slots:
         }
         qInfo("%s: %d actions for 10 pictures with 2 boxes each", qPrintable(road), iActions);
         QCOMPARE(iActions, actions);
-        QCOMPARE(m_notices.count(QStringLiteral("图片标记成功！")), 10);
+        expectFiled(10);
         const QStringList filed = filesIn(resultFolder(QStringLiteral("新增"))).filter(QStringLiteral(".xml"));
         QCOMPARE(filed.size(), 10);
         const QString expected = boxesText({expectedBox(QStringLiteral("person"), a1, a2),
@@ -1538,10 +1552,11 @@ private slots:
 
         // An upper-case picture is chosen and filed like the others.
         m_notices.clear();
+        m_statusMessages.clear();
         chooseRow(0);
         drag(QPoint(40, 40), QPoint(140, 140));
         QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
-        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+        expectFiled(1);
         QVERIFY(gPictureListXml->containsPicture(m_folder, QStringLiteral("E.JPG")));
     }
 
@@ -1698,6 +1713,126 @@ private slots:
         QCOMPARE(scene()->boxWidgets().size(), 1);
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(m_notices.isEmpty());
+    }
+
+    // H hides the labels of every box, also of boxes drawn meanwhile, and shows them again.
+    void hKeyHidesAndShowsTheLabels()
+    {
+        makeWindow();
+        browse();
+        chooseRow(1);
+        QCOMPARE(scene()->boxWidgets().size(), 2);
+        for (const rectWidget *box : scene()->boxWidgets())
+            QVERIFY(box->label()->isVisible());
+        sendKey(Qt::Key_H, Qt::NoModifier);
+        for (const rectWidget *box : scene()->boxWidgets())
+            QVERIFY(!box->label()->isVisible());
+        drag(QPoint(60, 60), QPoint(160, 140));
+        QCOMPARE(scene()->boxWidgets().size(), 3);
+        QVERIFY(!scene()->boxWidgets().last()->label()->isVisible());
+        QVERIFY(scene()->boxWidgets().last()->isVisible());
+        // The next picture keeps the choice.
+        sendKey(Qt::Key_D, Qt::NoModifier);
+        QCOMPARE(gInitData->strPicName, QStringLiteral("c.jpg"));
+        QVERIFY(!scene()->boxWidgets().first()->label()->isVisible());
+        sendKey(Qt::Key_H, Qt::NoModifier);
+        for (const rectWidget *box : scene()->boxWidgets())
+            QVERIFY(box->label()->isVisible());
+        QVERIFY(m_notices.isEmpty());
+    }
+
+    // Filing says so in the status bar; nothing covers the canvas, and a drag started right
+    // after it, delivered through the window as the platform delivers it, draws its box.
+    void dragRightAfterFilingDrawsItsBox()
+    {
+        makeWindow();
+        browse();
+        chooseRow(0);
+        drag(QPoint(100, 90), QPoint(300, 260));
+        sendKey(Qt::Key_S, Qt::ControlModifier);
+        expectFiled(1);
+        const QRect canvas(viewport()->mapTo(m_window.get(), QPoint()), viewport()->size());
+        // No window of its own over the canvas (the boxes and labels live in the scene).
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget != m_window.get() && widget->isVisible() && !widget->graphicsProxyWidget())
+                QVERIFY2(!widget->frameGeometry().intersects(QRect(m_window->mapToGlobal(canvas.topLeft()), canvas.size())),
+                         widget->metaObject()->className());
+        }
+        QWindow *window = m_window->windowHandle();
+        const QPoint from = canvas.center() - QPoint(60, 40);
+        const QPoint to = canvas.center() + QPoint(60, 40);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(window, canvas.center());
+        QTest::mouseMove(window, to);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+        QCOMPARE(scene()->boxWidgets().size(), 2);
+        const rectWidget *drawn = scene()->boxWidgets().last();
+        QCOMPARE(QRectF(QPointF(drawn->left, drawn->top), QPointF(drawn->right, drawn->bottom)),
+                 QRectF(view()->mapToScene(viewport()->mapFrom(m_window.get(), from)),
+                        view()->mapToScene(viewport()->mapFrom(m_window.get(), to))));
+    }
+
+    // The title names the program and the picture; the status bar shows the picture's name,
+    // its place in the list, the picture pixel under the cursor and the size of the box being
+    // drawn or resized, and keeps its own text line.
+    void statusBarAndTitleSayWhereTheOperatorIs()
+    {
+        makeWindow();
+        QStatusWidget *status = m_window->statusBar();
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("图片标注"));
+        QCOMPARE(status->statusLabel()->text(), QStringLiteral("Dezazud"));
+        QVERIFY(status->pictureLabel()->text().isEmpty());
+        QVERIFY(status->positionLabel()->text().isEmpty());
+        browse();
+        QCOMPARE(status->positionLabel()->text(), QStringLiteral("– / 3"));
+        chooseRow(1);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("图片标注 - b.jpg"));
+        QCOMPARE(status->pictureLabel()->text(), QStringLiteral("b.jpg"));
+        QCOMPARE(status->positionLabel()->text(), QStringLiteral("2 / 3"));
+        sendKey(Qt::Key_D, Qt::NoModifier);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("图片标注 - c.jpg"));
+        QCOMPARE(status->positionLabel()->text(), QStringLiteral("3 / 3"));
+
+        // The cursor's picture pixel, while over the picture.
+        const QPoint over = atPixel(321, 203);
+        mouse(QEvent::MouseMove, over, Qt::NoButton, Qt::NoButton);
+        const QPointF scenePoint = view()->mapToScene(over);
+        const int iX = int(kPicWidth * scenePoint.x() / gInitData->iViewWidth);
+        const int iY = int(kPicHeight * scenePoint.y() / gInitData->iViewHeight);
+        QVERIFY(qAbs(iX - 321) <= 1 && qAbs(iY - 203) <= 1);
+        QCOMPARE(status->cursorLabel()->text(), QStringLiteral("坐标：%1, %2").arg(iX).arg(iY));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(m_window->viewContainer(), &leave);
+        QVERIFY(status->cursorLabel()->text().isEmpty());
+
+        // The size of the box being drawn, in picture pixels; gone with the release.
+        const QPoint from = atPixel(100, 100);
+        const QPoint to = atPixel(260, 220);
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        const Box drawn = expectedBox(QStringLiteral("person"), from, to);
+        QCOMPARE(status->boxSizeLabel()->text(),
+                 QStringLiteral("框：%1 × %2").arg(drawn.xmax - drawn.xmin).arg(drawn.ymax - drawn.ymin));
+        mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(status->boxSizeLabel()->text().isEmpty());
+        // And while its right edge is moved with Shift.
+        const rectWidget *box = scene()->boxWidgets().last();
+        const QPoint edge = view()->mapFromScene(QPointF(box->right, (box->top + box->bottom) / 2));
+        mouse(QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+        mouse(QEvent::MouseMove, edge + QPoint(40, 0), Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+        const QRect pixels = SceneGeometry::fromDataModel().pixelRect(toObjectInfo(*box));
+        QCOMPARE(status->boxSizeLabel()->text(),
+                 QStringLiteral("框：%1 × %2").arg(pixels.width() - 1).arg(pixels.height() - 1));
+        QVERIFY(pixels.width() - 1 > drawn.xmax - drawn.xmin);
+        mouse(QEvent::MouseButtonRelease, edge + QPoint(40, 0), Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+        QVERIFY(status->boxSizeLabel()->text().isEmpty());
+
+        // The default picture: no picture, the program's name alone.
+        browse();
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("图片标注"));
+        QVERIFY(status->pictureLabel()->text().isEmpty());
+        QCOMPARE(status->positionLabel()->text(), QStringLiteral("– / 3"));
+        QCOMPARE(status->statusLabel()->text(), QStringLiteral("Dezazud"));
     }
 };
 

@@ -217,6 +217,7 @@ private slots:
         QTest::newRow("aboutBackWidget") << "#aboutBackWidget" << "#000000";
         QTest::newRow("baseInfoText") << "#baseInfoText" << "#343434";
         QTest::newRow("baseInfoBtn") << "#baseInfoBtn" << "#2BA3F1";
+        QTest::newRow("baseInfoBtn checked (move mode)") << "#baseInfoBtn:checked" << "#0F5F99";
         QTest::newRow("infoMessageOkBtn") << "#infoMessageOkBtn" << "#C9C8C8";
         QTest::newRow("baseInfoOperatorBtn") << "#baseInfoOperatorBtn" << "#CED0D4";
         QTest::newRow("baseInfoOperatorBtn on") << "#baseInfoOperatorBtn:checked" << "#2BA3F1";
