@@ -144,7 +144,7 @@ mainWidget::mainWidget(QWidget *parent)
         if (m_bDraftsExplained)
             return;
         m_bDraftsExplained = true;
-        commonWidgetFunc::showNotice(QStringLiteral("未标定的标记框已自动存为草稿，切换图片或退出都不会丢失"));
+        m_pStatus->showMessage(QStringLiteral("未标定的标记框已自动存为草稿，切换图片或退出都不会丢失"));
     });
     const draftStore *pDrafts = m_pDraftStore;
     m_pFileWidget->setDraftCheck(
@@ -221,7 +221,7 @@ void mainWidget::closeEvent(QCloseEvent *event)
                                                    "their drafts under ")
                                         .arg(m_pDraftStore->count())
                                     + m_pDraftStore->folder()));
-        commonWidgetFunc::showNotice(
+        m_pStatus->showMessage(
             QStringLiteral("%1张图片未标定的标记框已存为草稿，下次打开图片时恢复").arg(m_pDraftStore->count()));
     }
     QWidget::closeEvent(event);
@@ -314,11 +314,11 @@ void mainWidget::onselectPic()
                                     .arg(gInitData->iPicHeight);
         qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onselectPic ") + strPicture + QLatin1Char(' ')
                                     + strText));
-        commonWidgetFunc::showNotice(strText);
+        m_pStatus->showMessage(strText);
     }
     if (iRestored >= 0) {
         qDebug("%s", qUtf8Printable(QStringLiteral("mainWidget::onselectPic draft restored for ") + strPicture));
-        commonWidgetFunc::showNotice(QStringLiteral("已恢复本图片未标定的草稿（%1个标记框）").arg(iRestored));
+        m_pStatus->showMessage(QStringLiteral("已恢复本图片未标定的草稿（%1个标记框）").arg(iRestored));
     }
     if (!bReadOk) {
         commonWidgetFunc::showNotice(QStringLiteral("图片的xml文件无法读取，请检查！"));

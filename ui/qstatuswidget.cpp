@@ -47,17 +47,24 @@ QStatusWidget::QStatusWidget(QWidget *parent)
         layout->addWidget(pField);
         layout->addSpacing(20);
     }
-    layout->addStretch();
-    layout->addWidget(m_pStatusText);
+    // The text line takes the room that is left and never asks for more: a long message must
+    // not widen the bar and so narrow the canvas under the operator's mouse.
+    m_pStatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addStretch(1);
+    layout->addWidget(m_pStatusText, 1);
     layout->addItem(new QSpacerItem(400, 20, QSizePolicy::Minimum, QSizePolicy::Minimum));
 
     m_pMessageTimer->setSingleShot(true);
-    connect(m_pMessageTimer, &QTimer::timeout, this, [this]() { m_pStatusText->setText(m_strRestingText); });
+    connect(m_pMessageTimer, &QTimer::timeout, this, [this]() {
+        m_pStatusText->setText(m_strRestingText);
+        m_pStatusText->setToolTip(QString());
+    });
 }
 
 void QStatusWidget::showMessage(const QString &strText, int iTimeoutMs)
 {
     m_pStatusText->setText(strText);
+    m_pStatusText->setToolTip(strText);
     if (iTimeoutMs > 0)
         m_pMessageTimer->start(iTimeoutMs);
     else

@@ -147,7 +147,6 @@ private:
     std::unique_ptr<mainWidget> m_window;
     QStringList m_notices;
     QStringList m_messages;
-    QStringList m_draftHints;
     // What the status bar showed in its text line.
     QStringList m_statusMessages;
     QString m_chosenFolder;
@@ -365,13 +364,8 @@ private slots:
         m_statusMessages.clear();
         m_iExitCode = -1;
         modalSeam::instance().reset();
-        m_draftHints.clear();
         modalSeam::instance().messageHook = [this](modalSeam::MessageKind kind, const QString &text) {
-            // The once-a-run hint that unfiled boxes are kept is counted on its own.
-            if (kind == modalSeam::MessageKind::Notice && text == draftHint())
-                m_draftHints.append(text);
-            else
-                (kind == modalSeam::MessageKind::Notice ? m_notices : m_messages).append(text);
+            (kind == modalSeam::MessageKind::Notice ? m_notices : m_messages).append(text);
             return true;
         };
         modalSeam::instance().folderHook = [this](QWidget *, const QString &, const QString &) {
@@ -1024,7 +1018,7 @@ private slots:
         QVERIFY(m_window->drafts()->contains(m_folder, name));
         QVERIFY(rowHasDraftMark(row));
         QVERIFY(!rowHasDraftMark(2));
-        QCOMPARE(m_draftHints.size(), 1);
+        QCOMPARE(m_statusMessages.count(draftHint()), 1);
         const int iUndo = gRedoUndoOperation->undoCount();
 
         if (away == QLatin1String("DA")) {
@@ -1050,13 +1044,13 @@ private slots:
         if (away == QLatin1String("filter")) {
             // Never left: the history goes on.
             QCOMPARE(gRedoUndoOperation->undoCount(), iUndo);
-            QVERIFY(!m_notices.contains(restoredNotice(edited.size())));
+            QVERIFY(!m_statusMessages.contains(restoredNotice(edited.size())));
         } else {
             // The history starts from the restored boxes.
             QCOMPARE(gRedoUndoOperation->undoCount(), 1);
-            QVERIFY(m_notices.contains(restoredNotice(edited.size())));
+            QVERIFY(m_statusMessages.contains(restoredNotice(edited.size())));
         }
-        QCOMPARE(m_draftHints.size(), 1);
+        QCOMPARE(m_statusMessages.count(draftHint()), 1);
         QVERIFY(!QFileInfo::exists(m_sandbox->filePath(QStringLiteral("results"))));
         QVERIFY(!gPictureListXml->containsPicture(m_folder, name));
         m_window->drafts()->flush();
@@ -1098,7 +1092,8 @@ private slots:
         QTest::mouseClick(title()->exitButton(), Qt::LeftButton);
         QVERIFY(!m_window->isVisible());
         QVERIFY(m_messages.isEmpty());
-        QCOMPARE(m_notices.value(m_notices.size() - 1),
+        QVERIFY(m_notices.isEmpty());
+        QCOMPARE(m_statusMessages.value(m_statusMessages.size() - 1),
                  QStringLiteral("1张图片未标定的标记框已存为草稿，下次打开图片时恢复"));
         m_window.reset();
         QVERIFY(edited != editedMore);
@@ -1106,7 +1101,10 @@ private slots:
         // The program again, on the same application folder.
         resetStoresForTest();
         m_notices.clear();
+        m_statusMessages.clear();
         m_window.reset(new mainWidget);
+        connect(m_window->statusBar(), &QStatusWidget::messageShown, this,
+                [this](const QString &strText) { m_statusMessages.append(strText); });
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         browse();
@@ -1114,11 +1112,12 @@ private slots:
         QVERIFY(!rowHasDraftMark(1));
         chooseRow(0);
         QCOMPARE(pixelBoxes(), editedMore);
-        QCOMPARE(m_notices, QStringList{restoredNotice(3)});
+        QVERIFY(m_notices.isEmpty());
+        QCOMPARE(m_statusMessages.count(restoredNotice(3)), 1);
         QCOMPARE(gRedoUndoOperation->undoCount(), 1);
 
         QTest::mouseClick(title()->createXmlButton(), Qt::LeftButton);
-        QVERIFY(m_notices.contains(QStringLiteral("图片标记成功！")));
+        QVERIFY(m_statusMessages.contains(QStringLiteral("图片标记成功！")));
         QVERIFY(!QFileInfo::exists(draftFile));
         QVERIFY(!m_window->drafts()->contains(m_folder, QStringLiteral("a.jpg")));
         QVERIFY(!rowHasDraftMark(0));
@@ -1129,7 +1128,7 @@ private slots:
         chooseRow(1);
         chooseRow(0);
         QCOMPARE(pixelBoxes(), editedMore);
-        QCOMPARE(m_notices.count(restoredNotice(3)), 1);
+        QCOMPARE(m_statusMessages.count(restoredNotice(3)), 1);
         QVERIFY(!m_window->drafts()->contains(m_folder, QStringLiteral("a.jpg")));
     }
 
@@ -1274,7 +1273,8 @@ private slots:
         const QString notice = QStringLiteral("xml文件的图片尺寸(%1×%2)与图片实际尺寸(640×480)不符，标记框已按比例缩放！")
                                    .arg(fileWidth)
                                    .arg(fileHeight);
-        QCOMPARE(m_notices, told ? QStringList{notice} : QStringList());
+        QVERIFY(m_notices.isEmpty());
+        QCOMPARE(m_statusMessages.contains(notice), told);
         // Not an edit of the operator's: no draft.
         QVERIFY(!m_window->drafts()->contains(m_folder, QStringLiteral("a.jpg")));
 
@@ -1282,9 +1282,10 @@ private slots:
         chooseRow(2);
         QCOMPARE(pixelBoxes(), QStringList{QStringLiteral("行人(100,120,200,300)")});
         chooseRow(0);
-        m_notices.clear();
+        m_statusMessages.clear();
         sendKey(Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(m_notices, QStringList{QStringLiteral("图片标记成功！")});
+        QVERIFY(m_notices.isEmpty());
+        QCOMPARE(m_statusMessages, QStringList{QStringLiteral("图片标记成功！")});
         QCOMPARE(boxesText(filedBoxes()), boxesText({expected}));
     }
 
@@ -1832,7 +1833,22 @@ private slots:
         QCOMPARE(m_window->windowTitle(), QStringLiteral("图片标注"));
         QVERIFY(status->pictureLabel()->text().isEmpty());
         QCOMPARE(status->positionLabel()->text(), QStringLiteral("– / 3"));
-        QCOMPARE(status->statusLabel()->text(), QStringLiteral("Dezazud"));
+        // A message (here the note that drafts keep the boxes) gives the line back when it ends.
+        status->messageTimer()->start(0);
+        QTRY_COMPARE(status->statusLabel()->text(), QStringLiteral("Dezazud"));
+    }
+
+    // A long message in the status bar never takes room from the canvas: boxes drawn while
+    // it shows land on the picture pixels under the mouse.
+    void longStatusMessageLeavesTheCanvasAlone()
+    {
+        makeWindow();
+        browse();
+        chooseRow(0);
+        const QSize viewport = view()->viewport()->size();
+        m_window->statusBar()->showMessage(QString(400, QChar(0x8349)));
+        QTest::qWait(50);
+        QCOMPARE(view()->viewport()->size(), viewport);
     }
 };
 
