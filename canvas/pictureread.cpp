@@ -39,7 +39,8 @@ void pictureRead::loadRawBoxes()
     if (!gSignPictureXml)
         return;
     for (const ObjectInfo *pInfo : qAsConst(gSignPictureXml->rawInfo.objects)) {
-        const QString strName = gFeaturePropertyXml ? gFeaturePropertyXml->nameByTag(pInfo->name) : QString();
+        // A tag no category has stays the box's name: it is shown, and filed, under that tag.
+        const QString strName = gFeaturePropertyXml ? gFeaturePropertyXml->nameOrTag(pInfo->name) : pInfo->name;
         gInitData->setCurrentBoxTexts(strName, pInfo->pose, pInfo->truncated, pInfo->difficult, pInfo->occluded);
         const SceneGeometry geometry = SceneGeometry::fromDataModel();
         gInitData->setCurrentBoxRect(geometry.pixelToSceneX(SceneGeometry::pixelValue(pInfo->xmin)),

@@ -242,7 +242,8 @@ void tst_scenecompanions::rawBoxesAreConvertedFromPixels()
     QCOMPARE(box->occluded, QStringLiteral("1"));
 
     const rectWidget *odd = f.scene()->boxWidgets().at(1);
-    QCOMPARE(odd->category(), QString());
+    // A tag no category has stays the box's category, so filing the raw boxes keeps it.
+    QCOMPARE(odd->category(), QStringLiteral("plane"));
     QCOMPARE(odd->left, 2000.0);
     QCOMPARE(odd->top, -5.0);
     QCOMPARE(odd->right, 0.0);

@@ -1136,7 +1136,8 @@ private slots:
 
         m_notices.clear();
         chooseRow(3);
-        QCOMPARE(categories(), QStringList{QString()});
+        // A tag no category has is shown as the box's category, so filing keeps it.
+        QCOMPARE(categories(), QStringList{QStringLiteral("nosuchtag")});
         QVERIFY(m_notices.isEmpty());
 
         chooseRow(4);
