@@ -46,6 +46,7 @@
 #include "ui/maintitle.h"
 #include "ui/mainwidget.h"
 #include "ui/pushbuttonwidget.h"
+#include "ui/qstatuswidget.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ class tst_golden : public QObject
 private:
     std::unique_ptr<TestSandbox> m_sandbox;
     std::unique_ptr<SeamRecorder> m_seam;
+    // What the status bar said.
+    QStringList m_statusMessages;
     std::unique_ptr<mainWidget> m_window;
 
     myScene *scene() const { return m_window->scene(); }
@@ -129,6 +132,9 @@ private:
         m_seam.reset(new SeamRecorder);
         m_seam->strFolder = m_sandbox->filePath(kPictureFolder);
         m_window.reset(new mainWidget);
+        m_statusMessages.clear();
+        connect(m_window->statusBar(), &QStatusWidget::messageShown, this,
+                [this](const QString &strText) { m_statusMessages.append(strText); });
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_window->resize(kWindowSize);
@@ -295,7 +301,8 @@ private slots:
         STEP(lookAtTheRawView(0, 2));
 
         key(Qt::Key_S);
-        QCOMPARE(m_seam->texts(modalSeam::MessageKind::Notice), QStringList{QStringLiteral("图片标记成功！")});
+        QCOMPARE(m_statusMessages.filter(QStringLiteral("图片标记")), QStringList{QStringLiteral("图片标记成功！")});
+        QCOMPARE(m_seam->texts(modalSeam::MessageKind::Notice), QStringList());
 
         STEP(chooseRow(1));
         STEP(chooseRow(0));
@@ -304,8 +311,9 @@ private slots:
         STEP(clickRadio(m_window->attributePanel()->occludedGroup(), 1));
         STEP(draw(QPoint(30, 500), QPoint(71, 541)));
         fileWithButton();
-        QCOMPARE(m_seam->texts(modalSeam::MessageKind::Notice),
+        QCOMPARE(m_statusMessages.filter(QStringLiteral("图片标记")),
                  (QStringList{QStringLiteral("图片标记成功！"), QStringLiteral("图片标记成功！")}));
+        QCOMPARE(m_seam->texts(modalSeam::MessageKind::Notice), QStringList());
         QCOMPARE(m_seam->texts(modalSeam::MessageKind::Notice, true), QStringList());
 
         STEP(closeProgram());
@@ -334,8 +342,9 @@ private slots:
         QCOMPARE(boxCount(), 3);
         STEP(lookAtTheRawView(2, 3));
         key(Qt::Key_S);
-        QCOMPARE(m_seam->texts(modalSeam::MessageKind::Notice),
+        QCOMPARE(m_statusMessages.filter(QStringLiteral("图片标记")),
                  (QStringList{QStringLiteral("图片标记成功！"), QStringLiteral("图片标记成功！")}));
+        QCOMPARE(m_seam->texts(modalSeam::MessageKind::Notice), QStringList());
         QCOMPARE(m_seam->texts(modalSeam::MessageKind::Notice, true), QStringList());
 
         STEP(closeProgram());
