@@ -6,7 +6,8 @@
 // One writer per application folder: the desktop program and vocdesk-batch each hold this
 // lock on <app folder>/data/.lock from start to end, so two processes never keep two
 // counters and two journals of one folder in memory. A lock left by a killed process is
-// taken over; a lock held by a running one is never broken, however old.
+// taken over, also one that names no process (killed before it could write its id); a lock
+// held by a running one is never broken, however old.
 class appDataLock
 {
 public:

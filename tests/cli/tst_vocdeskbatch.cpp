@@ -582,6 +582,22 @@ private slots:
         const Outcome outcome = annotate(QStringLiteral("f"));
         QCOMPARE(outcome.iExitCode, 0);
         QCOMPARE(results().size(), 2);
+
+        // A lock file that names no process (its maker was killed before writing its id): a
+        // fresh one may be a holder still writing and is respected, an old one is taken over.
+        picture(QStringLiteral("f/b.jpg"));
+        QVERIFY(m_sandbox->writeFile(strLock, QByteArray()));
+        const Outcome fresh = annotate(QStringLiteral("f"));
+        QCOMPARE(fresh.iExitCode, 2);
+        QCOMPARE(results().size(), 2);
+        {
+            QFile lockFile(strLock);
+            QVERIFY(lockFile.open(QIODevice::ReadWrite));
+            QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        const Outcome unnamed = annotate(QStringLiteral("f"));
+        QCOMPARE(unnamed.iExitCode, 0);
+        QCOMPARE(results().size(), 4);
     }
 
     // A start refused by the lock touches nothing: an installed program whose folder is held
