@@ -597,7 +597,7 @@ private slots:
         QSemaphore goOn;
         replaceFile::setSyncObserver([&](const QString &strFolder) {
             // The worker, between the copy's placing and its entry, waits for the timer.
-            if (strFolder != correct() || QThread::currentThread() == qApp->thread())
+            if (strFolder != correct() || QThread::currentThread() == QCoreApplication::instance()->thread())
                 return;
             reachedMiddle.release();
             goOn.acquire();
