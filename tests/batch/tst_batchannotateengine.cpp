@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "annotation/initsignpicturexml.h"
-#include "annotation/replacefile.h"
+#include "core/replacefile.h"
 #include "batch/batchannotateengine.h"
 #include "batch/picoperate.h"
 #include "batch/signcreateallthread.h"
