@@ -6,8 +6,6 @@
 #include <QWheelEvent>
 
 #include "annotation/initsignpicturexml.h"
-#include "batch/picoperate.h"
-#include "batch/pictruncate.h"
 #include "canvas/myscene.h"
 #include "canvas/myview.h"
 #include "canvas/pictureread.h"
@@ -18,7 +16,7 @@
 #include "canvas/sceneupdate.h"
 #include "config/initsystemconfigxml.h"
 #include "core/initdata.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "ui/maintitle.h"
 
 viewWidget::viewWidget(mainTitle *pTitle, QWidget *parent)
@@ -31,9 +29,7 @@ viewWidget::viewWidget(mainTitle *pTitle, QWidget *parent)
 
     createStores();
     gInitData->bKeepAspect = gSystemConfigXml && gSystemConfigXml->keepAspectParm != 0;
-    gPicOperate = new picOperate(this);
     gPictureRead = new pictureRead(m_pScene, this);
-    gPicTruncate = new picTruncate(this);
     gSceneShowFilter = new sceneShowFilter(m_pScene, this);
     gSceneUpdate = new sceneUpdate(m_pScene, this);
     gRedoUndoOperation = new redoUndoOperation(m_pScene, this);
@@ -74,10 +70,6 @@ void viewWidget::onPicturePlaced()
 viewWidget::~viewWidget()
 {
     // The companions die with this container; their global pointers must not outlive them.
-    if (gPicOperate && gPicOperate->parent() == this)
-        gPicOperate = nullptr;
-    if (gPicTruncate && gPicTruncate->parent() == this)
-        gPicTruncate = nullptr;
     if (gPictureRead && gPictureRead->parent() == this)
         gPictureRead = nullptr;
     if (gSceneShowFilter && gSceneShowFilter->parent() == this)

@@ -17,7 +17,7 @@
 #include "canvas/viewwidget.h"
 #include "core/appfolder.h"
 #include "core/initdata.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 
 namespace {
 

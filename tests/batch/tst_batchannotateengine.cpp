@@ -23,7 +23,7 @@
 #include "config/journallog.h"
 #include "core/appclock.h"
 #include "core/picturecheck.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/configfixture.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/logcapture.h"

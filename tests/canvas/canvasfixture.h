@@ -22,7 +22,7 @@
 #include "canvas/redoundooperation.h"
 #include "canvas/viewwidget.h"
 #include "core/initdata.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/menudriver.h"
 #include "tests/support/testsandbox.h"
 
