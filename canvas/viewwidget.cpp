@@ -1,7 +1,6 @@
 #include "canvas/viewwidget.h"
 
 #include <QColor>
-#include <QPushButton>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -17,11 +16,9 @@
 #include "config/initsystemconfigxml.h"
 #include "core/initdata.h"
 #include "workspace/stores.h"
-#include "ui/maintitle.h"
 
-viewWidget::viewWidget(mainTitle *pTitle, QWidget *parent)
+viewWidget::viewWidget(QWidget *parent)
     : QWidget(parent)
-    , m_pTitle(pTitle)
 {
     m_pScene = new myScene(this);
     m_pView = new myView(this, this);
@@ -40,15 +37,7 @@ viewWidget::viewWidget(mainTitle *pTitle, QWidget *parent)
     if (gInitData->bKeepAspect)
         m_pView->setBackgroundBrush(QColor(0x5A, 0x5A, 0x5A));
 
-    if (m_pTitle) {
-        connect(m_pTitle->zoomInButton(), &QPushButton::clicked, m_pView, &myView::onChangeBigScale);
-        connect(m_pTitle->zoomOutButton(), &QPushButton::clicked, m_pView, &myView::onChangeSmallScale);
-        connect(m_pTitle->adaptButton(), &QPushButton::clicked, m_pView, &myView::onAdaptScale);
-        connect(m_pTitle->editMoveButton(), &QPushButton::clicked, m_pView, &myView::onEidtUpdate);
-        connect(m_pView, &myView::scaleMsg, m_pTitle, &mainTitle::onSetPercentText);
-        connect(m_pView, &myView::editModeMsg, m_pTitle, &mainTitle::onSetEditMode);
-        connect(m_pScene, &myScene::picturePlaced, this, &viewWidget::onPicturePlaced);
-    }
+    connect(m_pScene, &myScene::picturePlaced, this, &viewWidget::onPicturePlaced);
 }
 
 double viewWidget::pictureScale()
@@ -63,8 +52,7 @@ double viewWidget::pictureScale()
 
 void viewWidget::onPicturePlaced()
 {
-    if (m_pTitle)
-        m_pTitle->setPictureScale(pictureScale());
+    emit pictureScaleChanged(pictureScale());
 }
 
 viewWidget::~viewWidget()

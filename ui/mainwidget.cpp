@@ -69,7 +69,8 @@ mainWidget::mainWidget(QWidget *parent)
     auto *central = new QWidget(this);
     // The view container creates the scene, the view, every process-wide store and the
     // canvas companions.
-    m_pView = new viewWidget(m_pTitle, central);
+    m_pView = new viewWidget(central);
+    m_pTitle->attachView(m_pView);
     m_pFileWidget = new fileWidget(central);
     m_pAttrWidget = new pushbuttonWidget(central);
 

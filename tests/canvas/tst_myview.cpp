@@ -32,7 +32,8 @@ struct AspectFixture : StoreFixture
                                                   .toUtf8());
         sandbox.writeFile(QStringLiteral("data/systemConfig/systemConfig.xml"), config);
         resetStoresForTest();
-        container.reset(new viewWidget(&title));
+        container.reset(new viewWidget);
+        title.attachView(container.get());
         container->resize(800, 600);
         container->show();
         if (!QTest::qWaitForWindowExposed(container.get()))
@@ -402,7 +403,8 @@ void tst_myview::titleButtonsDriveTheView()
 {
     StoreFixture stores;
     mainTitle title;
-    viewWidget container(&title);
+    viewWidget container;
+    title.attachView(&container);
     container.resize(640, 480);
     container.show();
     QVERIFY(QTest::qWaitForWindowExposed(&container));
