@@ -154,7 +154,7 @@ mainWidget::mainWidget(QWidget *parent)
 
     // Every key of the application passes here first (no keyboard grab: other programs
     // keep their keys, and this program's dialogs and menus get theirs).
-    m_pKeyFilter = new mainKeyFilter(this);
+    m_pKeyFilter = new mainKeyFilter(this, this);
 }
 
 mainWidget::~mainWidget()
