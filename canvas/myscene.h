@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "batch/boxset.h"
+#include "core/currentboxinfo.h"
 #include "core/objectinfo.h"
 
 class QAction;
@@ -52,11 +53,13 @@ public:
     bool isPictureShown() const { return m_bPictureShown; }
     viewWidget *container() const { return m_pContainer; }
 
-    // Builds a box from the current-box record of the data model. registerInDocument
-    // appends its record to the annotation document; unless suppressUndo, an undo snapshot
-    // is pushed afterwards.
+    // Builds a box from the record. registerInDocument appends its record to the annotation
+    // document; unless suppressUndo, an undo snapshot is pushed afterwards.
+    void addBox(const CurrentBoxInfo &box, bool bRegisterInDocument, bool bSuppressUndo);
+    // The same from the data model's current-box record (filled by the caller beforehand).
     void addBox(bool bRegisterInDocument, bool bSuppressUndo);
     // A box that only joins the box-widget list: no wrapper, never shown, no undo.
+    rectWidget *addDetachedBox(const CurrentBoxInfo &box);
     rectWidget *addDetachedBox();
     // Removes every box, wrappers first.
     void clearSceneObject();

@@ -25,29 +25,18 @@ void initData::setCurrentBoxTexts(const QString &strName, const QString &strPose
                                   const QString &strTruncatedText, const QString &strDifficultText,
                                   const QString &strOccludedText)
 {
-    pCurrentBox->name = strName;
-    pCurrentBox->pose = strPoseText;
-    pCurrentBox->truncated = strTruncatedText;
-    pCurrentBox->difficult = strDifficultText;
-    pCurrentBox->occluded = strOccludedText;
+    pCurrentBox->setTexts(strName, strPoseText, strTruncatedText, strDifficultText, strOccludedText);
 }
 
 void initData::setCurrentBoxRect(double dXmin, double dYmin, double dXmax, double dYmax)
 {
-    pCurrentBox->xmin = dXmin;
-    pCurrentBox->ymin = dYmin;
-    pCurrentBox->xmax = dXmax;
-    pCurrentBox->ymax = dYmax;
+    pCurrentBox->setRect(dXmin, dYmin, dXmax, dYmax);
 }
 
 void initData::setCurrentBoxPixels(bool bValid, const QString &strXmin, const QString &strYmin,
                                    const QString &strXmax, const QString &strYmax)
 {
-    pCurrentBox->pixelCoordsValid = bValid;
-    pCurrentBox->pixelXmin = strXmin;
-    pCurrentBox->pixelYmin = strYmin;
-    pCurrentBox->pixelXmax = strXmax;
-    pCurrentBox->pixelYmax = strYmax;
+    pCurrentBox->setPixels(bValid, strXmin, strYmin, strXmax, strYmax);
 }
 
 void initData::setPictureSize(int iWidth, int iHeight)
