@@ -152,11 +152,6 @@ void myScene::placePicture()
     emit picturePlaced();
 }
 
-void myScene::addBox(bool bRegisterInDocument, bool bSuppressUndo)
-{
-    addBox(*gInitData->pCurrentBox, bRegisterInDocument, bSuppressUndo);
-}
-
 void myScene::addBox(const CurrentBoxInfo &box, bool bRegisterInDocument, bool bSuppressUndo)
 {
     auto *pBox = new rectWidget(box);
@@ -171,11 +166,6 @@ void myScene::addBox(const CurrentBoxInfo &box, bool bRegisterInDocument, bool b
         gSignPictureXml->addDestObject(toObjectInfo(*pBox));
     if (!bSuppressUndo && gRedoUndoOperation)
         gRedoUndoOperation->push();
-}
-
-rectWidget *myScene::addDetachedBox()
-{
-    return addDetachedBox(*gInitData->pCurrentBox);
 }
 
 rectWidget *myScene::addDetachedBox(const CurrentBoxInfo &box)

@@ -56,11 +56,8 @@ public:
     // Builds a box from the record. registerInDocument appends its record to the annotation
     // document; unless suppressUndo, an undo snapshot is pushed afterwards.
     void addBox(const CurrentBoxInfo &box, bool bRegisterInDocument, bool bSuppressUndo);
-    // The same from the data model's current-box record (filled by the caller beforehand).
-    void addBox(bool bRegisterInDocument, bool bSuppressUndo);
     // A box that only joins the box-widget list: no wrapper, never shown, no undo.
     rectWidget *addDetachedBox(const CurrentBoxInfo &box);
-    rectWidget *addDetachedBox();
     // Removes every box, wrappers first.
     void clearSceneObject();
     // Removes the wrappers matching itemMatch and then the box widgets matching

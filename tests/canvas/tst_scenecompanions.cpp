@@ -457,14 +457,13 @@ void tst_scenecompanions::previousBoxesAreScaledWithRounding()
     QVERIFY(fixture.sandbox.writeJpeg(strTo, to.width(), to.height()));
     fixture.scene()->onSetShowPic(strFrom);
     QCOMPARE(gInitData->iPicWidth, 640);
-    gInitData->setCurrentBoxTexts(QStringLiteral("行人"), QStringLiteral("Unspecified"), QStringLiteral("0"),
-                                  QStringLiteral("0"), QStringLiteral("0"));
+    CurrentBoxInfo box;
+    box.setTexts(QStringLiteral("行人"), QStringLiteral("Unspecified"), QStringLiteral("0"), QStringLiteral("0"),
+                 QStringLiteral("0"));
     const SceneGeometry from = SceneGeometry::fromDataModel();
-    gInitData->setCurrentBoxRect(from.pixelToSceneX(100), from.pixelToSceneY(50), from.pixelToSceneX(300),
-                                 from.pixelToSceneY(200));
-    gInitData->setCurrentBoxPixels(true, QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("300"),
-                                   QStringLiteral("200"));
-    fixture.scene()->addBox(true, true);
+    box.setRect(from.pixelToSceneX(100), from.pixelToSceneY(50), from.pixelToSceneX(300), from.pixelToSceneY(200));
+    box.setPixels(true, QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("300"), QStringLiteral("200"));
+    fixture.scene()->addBox(box, true, true);
     previousPictureBoxes previous;
     previous.remember(*fixture.scene());
     QCOMPARE(previous.count(), 1);
