@@ -9,7 +9,7 @@
 #include <QTextStream>
 
 #include "annotation/processrules.h"
-#include "annotation/replacefile.h"
+#include "core/replacefile.h"
 #include "config/initfeaturepropertyxml.h"
 #include "core/commonfunc.h"
 #include "core/xmlfile.h"

@@ -11,7 +11,8 @@
 #include "core/appfolder.h"
 #include "core/logwriter.h"
 #include "core/operatorreports.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
+#include "workspace/workspace.h"
 #include "ui/commonwidgetfunc.h"
 #include "ui/mainwidget.h"
 #include "ui/widgetfactory.h"
@@ -61,8 +62,9 @@ int main(int argc, char *argv[])
 
     // A journal or configuration that exists but cannot be read is never taken as empty:
     // every picture would be filed again. The window is not built.
+    Workspace workspace;
     createStores();
-    const QStringList unreadable = unreadableStoreFiles();
+    const QStringList unreadable = workspace.unreadableFiles();
     if (!unreadable.isEmpty()) {
         const QString strText = QStringLiteral("文件存在但无法读取，程序未启动，请检查后再试：\n") + unreadable.join(QLatin1Char('\n'));
         qDebug("%s", qUtf8Printable(QStringLiteral("vocdesk not started: ") + unreadable.join(QStringLiteral("; "))));

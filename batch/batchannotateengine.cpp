@@ -12,7 +12,7 @@
 #include <future>
 
 #include "annotation/initsignpicturexml.h"
-#include "annotation/replacefile.h"
+#include "core/replacefile.h"
 #include "batch/picoperate.h"
 #include "config/initfeaturepropertyxml.h"
 #include "config/initpicturelistxml.h"

@@ -11,7 +11,7 @@
 
 #include "annotation/initsignpicturexml.h"
 #include "annotation/processrules.h"
-#include "annotation/replacefile.h"
+#include "core/replacefile.h"
 #include "batch/picturecontext.h"
 #include "batch/pictruncate.h"
 #include "config/initfeaturepropertyxml.h"

@@ -6,7 +6,7 @@
 #include <QRect>
 
 #include "annotation/processrules.h"
-#include "annotation/replacefile.h"
+#include "core/replacefile.h"
 #include "config/initfeaturepropertyxml.h"
 #include "core/commonfunc.h"
 

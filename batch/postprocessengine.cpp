@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "annotation/initsignpicturexml.h"
-#include "annotation/replacefile.h"
+#include "core/replacefile.h"
 #include "batch/boxset.h"
 #include "batch/picoperate.h"
 #include "batch/picturecontext.h"

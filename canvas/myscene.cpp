@@ -152,9 +152,8 @@ void myScene::placePicture()
     emit picturePlaced();
 }
 
-void myScene::addBox(bool bRegisterInDocument, bool bSuppressUndo)
+void myScene::addBox(const CurrentBoxInfo &box, bool bRegisterInDocument, bool bSuppressUndo)
 {
-    const CurrentBoxInfo &box = *gInitData->pCurrentBox;
     auto *pBox = new rectWidget(box);
     pBox->setBoxId(newBoxId());
 
@@ -169,9 +168,9 @@ void myScene::addBox(bool bRegisterInDocument, bool bSuppressUndo)
         gRedoUndoOperation->push();
 }
 
-rectWidget *myScene::addDetachedBox()
+rectWidget *myScene::addDetachedBox(const CurrentBoxInfo &box)
 {
-    auto *pBox = new rectWidget(*gInitData->pCurrentBox);
+    auto *pBox = new rectWidget(box);
     pBox->setBoxId(newBoxId());
     m_boxWidgets.append(pBox);
     return pBox;
@@ -567,12 +566,13 @@ void myScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         const double dYmin = qMin(from.y(), to.y());
         const double dYmax = qMax(from.y(), to.y());
         if (dXmax - dXmin >= 5 && dYmax - dYmin >= 5) {
-            gInitData->setCurrentBoxTexts(gInitData->strFeature, gInitData->strPose, gInitData->strTruncated,
-                                          gInitData->strDifficult, gInitData->strOccluded);
-            gInitData->setCurrentBoxRect(dXmin, dYmin, dXmax, dYmax);
-            gInitData->setCurrentBoxPixels(false, QString::number(dXmin, 'g', 6), QString::number(dYmin, 'g', 6),
-                                           QString::number(dXmax, 'g', 6), QString::number(dYmax, 'g', 6));
-            addBox(true, false);
+            CurrentBoxInfo box;
+            box.setTexts(gInitData->strFeature, gInitData->strPose, gInitData->strTruncated, gInitData->strDifficult,
+                         gInitData->strOccluded);
+            box.setRect(dXmin, dYmin, dXmax, dYmax);
+            box.setPixels(false, QString::number(dXmin, 'g', 6), QString::number(dYmin, 'g', 6),
+                          QString::number(dXmax, 'g', 6), QString::number(dYmax, 'g', 6));
+            addBox(box, true, false);
         }
     }
     QGraphicsScene::mouseReleaseEvent(event);

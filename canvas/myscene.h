@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "batch/boxset.h"
+#include "core/currentboxinfo.h"
 #include "core/objectinfo.h"
 
 class QAction;
@@ -52,12 +53,11 @@ public:
     bool isPictureShown() const { return m_bPictureShown; }
     viewWidget *container() const { return m_pContainer; }
 
-    // Builds a box from the current-box record of the data model. registerInDocument
-    // appends its record to the annotation document; unless suppressUndo, an undo snapshot
-    // is pushed afterwards.
-    void addBox(bool bRegisterInDocument, bool bSuppressUndo);
+    // Builds a box from the record. registerInDocument appends its record to the annotation
+    // document; unless suppressUndo, an undo snapshot is pushed afterwards.
+    void addBox(const CurrentBoxInfo &box, bool bRegisterInDocument, bool bSuppressUndo);
     // A box that only joins the box-widget list: no wrapper, never shown, no undo.
-    rectWidget *addDetachedBox();
+    rectWidget *addDetachedBox(const CurrentBoxInfo &box);
     // Removes every box, wrappers first.
     void clearSceneObject();
     // Removes the wrappers matching itemMatch and then the box widgets matching

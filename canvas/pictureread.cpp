@@ -15,13 +15,14 @@ pictureRead::pictureRead(myScene *pScene, QObject *parent)
 {
 }
 
-void pictureRead::setCurrentBoxFromAnnotation(const ObjectInfo &info, bool bPixelCoordsValid)
+CurrentBoxInfo pictureRead::boxFromAnnotation(const ObjectInfo &info, bool bPixelCoordsValid)
 {
-    gInitData->setCurrentBoxTexts(info.name, info.pose, info.truncated, info.difficult, info.occluded);
-    gInitData->setCurrentBoxRect(SceneGeometry::sceneValue(info.xmin), SceneGeometry::sceneValue(info.ymin),
-                                 SceneGeometry::sceneValue(info.xmax), SceneGeometry::sceneValue(info.ymax));
-    gInitData->setCurrentBoxPixels(bPixelCoordsValid, info.pixelXmin, info.pixelYmin, info.pixelXmax,
-                                   info.pixelYmax);
+    CurrentBoxInfo box;
+    box.setTexts(info.name, info.pose, info.truncated, info.difficult, info.occluded);
+    box.setRect(SceneGeometry::sceneValue(info.xmin), SceneGeometry::sceneValue(info.ymin),
+                SceneGeometry::sceneValue(info.xmax), SceneGeometry::sceneValue(info.ymax));
+    box.setPixels(bPixelCoordsValid, info.pixelXmin, info.pixelYmin, info.pixelXmax, info.pixelYmax);
+    return box;
 }
 
 bool pictureRead::fileScale(const QString &strWidth, const QString &strHeight, double *pX, double *pY)
@@ -64,17 +65,18 @@ void pictureRead::addPixelBox(const QString &strName, const ObjectInfo &info, co
         iXmax = scaled(iXmax, dScaleX);
         iYmax = scaled(iYmax, dScaleY);
     }
-    gInitData->setCurrentBoxTexts(strName, info.pose, info.truncated, info.difficult, info.occluded);
+    CurrentBoxInfo box;
+    box.setTexts(strName, info.pose, info.truncated, info.difficult, info.occluded);
     const SceneGeometry geometry = SceneGeometry::fromDataModel();
-    gInitData->setCurrentBoxRect(geometry.pixelToSceneX(iXmin), geometry.pixelToSceneY(iYmin),
-                                 geometry.pixelToSceneX(iXmax), geometry.pixelToSceneY(iYmax));
+    box.setRect(geometry.pixelToSceneX(iXmin), geometry.pixelToSceneY(iYmin), geometry.pixelToSceneX(iXmax),
+                geometry.pixelToSceneY(iYmax));
     // Unscaled, the file's own texts are kept as they were written.
     if (bScale)
-        gInitData->setCurrentBoxPixels(true, QString::number(iXmin), QString::number(iYmin), QString::number(iXmax),
-                                       QString::number(iYmax));
+        box.setPixels(true, QString::number(iXmin), QString::number(iYmin), QString::number(iXmax),
+                      QString::number(iYmax));
     else
-        gInitData->setCurrentBoxPixels(true, strXmin, strYmin, strXmax, strYmax);
-    m_pScene->addBox(false, true);
+        box.setPixels(true, strXmin, strYmin, strXmax, strYmax);
+    m_pScene->addBox(box, false, true);
 }
 
 void pictureRead::loadAnnotationBoxes(bool bFreshLoad)
@@ -94,8 +96,7 @@ void pictureRead::loadAnnotationBoxes(bool bFreshLoad)
                         true, dScaleX, dScaleY);
             continue;
         }
-        setCurrentBoxFromAnnotation(*pInfo, bFreshLoad ? true : pInfo->pixelCoordsValid);
-        m_pScene->addBox(false, true);
+        m_pScene->addBox(boxFromAnnotation(*pInfo, bFreshLoad ? true : pInfo->pixelCoordsValid), false, true);
     }
 }
 
@@ -129,8 +130,7 @@ void pictureRead::createDestRectByXml2()
     if (!gSignPictureXml)
         return;
     for (const ObjectInfo *pInfo : qAsConst(gSignPictureXml->destInfo.objects)) {
-        setCurrentBoxFromAnnotation(*pInfo, true);
-        m_pScene->addDetachedBox();
+        m_pScene->addDetachedBox(boxFromAnnotation(*pInfo, true));
     }
 }
 

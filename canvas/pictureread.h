@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QSize>
 
+#include "core/currentboxinfo.h"
+
 class myScene;
 struct ObjectInfo;
 
@@ -44,8 +46,8 @@ public:
     static bool fileScale(const QString &strWidth, const QString &strHeight, double *pX, double *pY);
 
 private:
-    // Copies a record of the annotation list (scene units) into the current-box record.
-    static void setCurrentBoxFromAnnotation(const ObjectInfo &info, bool bPixelCoordsValid);
+    // The box record of a record of the annotation list (scene units).
+    static CurrentBoxInfo boxFromAnnotation(const ObjectInfo &info, bool bPixelCoordsValid);
     // Makes a box of strName with info's attributes from picture-pixel texts, scaled by the
     // factors when bScale (the pixel texts then become the scaled integers).
     void addPixelBox(const QString &strName, const ObjectInfo &info, const QString &strXmin,

@@ -48,12 +48,13 @@ int previousPictureBoxes::copyOnto(myScene &scene) const
         if (iXmax <= iXmin || iYmax <= iYmin)
             continue;
         const ObjectInfo &info = box.info;
-        gInitData->setCurrentBoxTexts(info.name, info.pose, info.truncated, info.difficult, info.occluded);
-        gInitData->setCurrentBoxRect(geometry.pixelToSceneX(iXmin), geometry.pixelToSceneY(iYmin),
-                                     geometry.pixelToSceneX(iXmax), geometry.pixelToSceneY(iYmax));
-        gInitData->setCurrentBoxPixels(true, QString::number(iXmin), QString::number(iYmin), QString::number(iXmax),
-                                       QString::number(iYmax));
-        scene.addBox(true, true);
+        CurrentBoxInfo added;
+        added.setTexts(info.name, info.pose, info.truncated, info.difficult, info.occluded);
+        added.setRect(geometry.pixelToSceneX(iXmin), geometry.pixelToSceneY(iYmin), geometry.pixelToSceneX(iXmax),
+                      geometry.pixelToSceneY(iYmax));
+        added.setPixels(true, QString::number(iXmin), QString::number(iYmin), QString::number(iXmax),
+                        QString::number(iYmax));
+        scene.addBox(added, true, true);
         ++iAdded;
     }
     if (iAdded > 0 && gRedoUndoOperation)

@@ -4,7 +4,6 @@
 #include "annotation/scenegeometry.h"
 #include "canvas/myscene.h"
 #include "canvas/rectwidget.h"
-#include "core/initdata.h"
 
 redoUndoOperation *gRedoUndoOperation = nullptr;
 
@@ -95,11 +94,11 @@ void redoUndoOperation::rebuild(const Snapshot &snapshot)
     if (gSignPictureXml)
         gSignPictureXml->clearDestObject();
     for (const ObjectInfo &info : snapshot) {
-        gInitData->setCurrentBoxTexts(info.name, info.pose, info.truncated, info.difficult, info.occluded);
-        gInitData->setCurrentBoxRect(SceneGeometry::sceneValue(info.xmin), SceneGeometry::sceneValue(info.ymin),
-                                     SceneGeometry::sceneValue(info.xmax), SceneGeometry::sceneValue(info.ymax));
-        gInitData->setCurrentBoxPixels(info.pixelCoordsValid, info.pixelXmin, info.pixelYmin, info.pixelXmax,
-                                       info.pixelYmax);
-        m_pScene->addBox(true, true);
+        CurrentBoxInfo box;
+        box.setTexts(info.name, info.pose, info.truncated, info.difficult, info.occluded);
+        box.setRect(SceneGeometry::sceneValue(info.xmin), SceneGeometry::sceneValue(info.ymin),
+                    SceneGeometry::sceneValue(info.xmax), SceneGeometry::sceneValue(info.ymax));
+        box.setPixels(info.pixelCoordsValid, info.pixelXmin, info.pixelYmin, info.pixelXmax, info.pixelYmax);
+        m_pScene->addBox(box, true, true);
     }
 }

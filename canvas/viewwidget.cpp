@@ -1,13 +1,10 @@
 #include "canvas/viewwidget.h"
 
 #include <QColor>
-#include <QPushButton>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
 #include "annotation/initsignpicturexml.h"
-#include "batch/picoperate.h"
-#include "batch/pictruncate.h"
 #include "canvas/myscene.h"
 #include "canvas/myview.h"
 #include "canvas/pictureread.h"
@@ -18,12 +15,10 @@
 #include "canvas/sceneupdate.h"
 #include "config/initsystemconfigxml.h"
 #include "core/initdata.h"
-#include "core/stores.h"
-#include "ui/maintitle.h"
+#include "workspace/stores.h"
 
-viewWidget::viewWidget(mainTitle *pTitle, QWidget *parent)
+viewWidget::viewWidget(QWidget *parent)
     : QWidget(parent)
-    , m_pTitle(pTitle)
 {
     m_pScene = new myScene(this);
     m_pView = new myView(this, this);
@@ -31,9 +26,7 @@ viewWidget::viewWidget(mainTitle *pTitle, QWidget *parent)
 
     createStores();
     gInitData->bKeepAspect = gSystemConfigXml && gSystemConfigXml->keepAspectParm != 0;
-    gPicOperate = new picOperate(this);
     gPictureRead = new pictureRead(m_pScene, this);
-    gPicTruncate = new picTruncate(this);
     gSceneShowFilter = new sceneShowFilter(m_pScene, this);
     gSceneUpdate = new sceneUpdate(m_pScene, this);
     gRedoUndoOperation = new redoUndoOperation(m_pScene, this);
@@ -44,15 +37,7 @@ viewWidget::viewWidget(mainTitle *pTitle, QWidget *parent)
     if (gInitData->bKeepAspect)
         m_pView->setBackgroundBrush(QColor(0x5A, 0x5A, 0x5A));
 
-    if (m_pTitle) {
-        connect(m_pTitle->zoomInButton(), &QPushButton::clicked, m_pView, &myView::onChangeBigScale);
-        connect(m_pTitle->zoomOutButton(), &QPushButton::clicked, m_pView, &myView::onChangeSmallScale);
-        connect(m_pTitle->adaptButton(), &QPushButton::clicked, m_pView, &myView::onAdaptScale);
-        connect(m_pTitle->editMoveButton(), &QPushButton::clicked, m_pView, &myView::onEidtUpdate);
-        connect(m_pView, &myView::scaleMsg, m_pTitle, &mainTitle::onSetPercentText);
-        connect(m_pView, &myView::editModeMsg, m_pTitle, &mainTitle::onSetEditMode);
-        connect(m_pScene, &myScene::picturePlaced, this, &viewWidget::onPicturePlaced);
-    }
+    connect(m_pScene, &myScene::picturePlaced, this, &viewWidget::onPicturePlaced);
 }
 
 double viewWidget::pictureScale()
@@ -67,17 +52,12 @@ double viewWidget::pictureScale()
 
 void viewWidget::onPicturePlaced()
 {
-    if (m_pTitle)
-        m_pTitle->setPictureScale(pictureScale());
+    emit pictureScaleChanged(pictureScale());
 }
 
 viewWidget::~viewWidget()
 {
     // The companions die with this container; their global pointers must not outlive them.
-    if (gPicOperate && gPicOperate->parent() == this)
-        gPicOperate = nullptr;
-    if (gPicTruncate && gPicTruncate->parent() == this)
-        gPicTruncate = nullptr;
     if (gPictureRead && gPictureRead->parent() == this)
         gPictureRead = nullptr;
     if (gSceneShowFilter && gSceneShowFilter->parent() == this)

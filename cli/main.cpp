@@ -34,7 +34,8 @@
 #include "core/logwriter.h"
 #include "core/operatorreports.h"
 #include "core/pictureinfo.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
+#include "workspace/workspace.h"
 
 namespace {
 enum ExitCode { ExitSuccess = 0, ExitFlagged = 1, ExitUsage = 2, ExitNotWritten = 1 };
@@ -538,10 +539,11 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(logMessageHandler);
     appFolderChoice.writeToLog();
 
+    Workspace workspace;
     createStores();
     // A journal or configuration that exists but cannot be read is never taken as empty:
     // every picture would be filed again.
-    const QStringList unreadable = unreadableStoreFiles();
+    const QStringList unreadable = workspace.unreadableFiles();
     if (!unreadable.isEmpty()) {
         for (const QString &strFile : unreadable)
             printLine(stderr, QStringLiteral("vocdesk-batch: cannot read ") + strFile);
@@ -549,8 +551,6 @@ int main(int argc, char *argv[])
         return ExitUsage;
     }
     printReports();
-    gPicOperate = new picOperate;
-    gPicTruncate = new picTruncate;
 
     if (strCommand == QStringLiteral("export"))
         return runExport(exportRequest);

@@ -20,7 +20,7 @@
 #include <csignal>
 #endif
 
-#include "annotation/replacefile.h"
+#include "core/replacefile.h"
 #include "core/appclock.h"
 #include "core/appfolder.h"
 #include "core/commonfunc.h"

@@ -1,6 +1,6 @@
 #include "config/journallog.h"
 
-#include "annotation/replacefile.h"
+#include "core/replacefile.h"
 
 #include <QFileInfo>
 #include <QList>

@@ -4,14 +4,10 @@ initData *gInitData = new initData;
 
 initData::initData(QObject *parent)
     : QObject(parent)
-    , pCurrentBox(new CurrentBoxInfo)
 {
 }
 
-initData::~initData()
-{
-    delete pCurrentBox;
-}
+initData::~initData() = default;
 
 void initData::resetAttributes()
 {
@@ -19,35 +15,6 @@ void initData::resetAttributes()
     strTruncated = QStringLiteral("0");
     strDifficult = QStringLiteral("0");
     strOccluded = QStringLiteral("0");
-}
-
-void initData::setCurrentBoxTexts(const QString &strName, const QString &strPoseText,
-                                  const QString &strTruncatedText, const QString &strDifficultText,
-                                  const QString &strOccludedText)
-{
-    pCurrentBox->name = strName;
-    pCurrentBox->pose = strPoseText;
-    pCurrentBox->truncated = strTruncatedText;
-    pCurrentBox->difficult = strDifficultText;
-    pCurrentBox->occluded = strOccludedText;
-}
-
-void initData::setCurrentBoxRect(double dXmin, double dYmin, double dXmax, double dYmax)
-{
-    pCurrentBox->xmin = dXmin;
-    pCurrentBox->ymin = dYmin;
-    pCurrentBox->xmax = dXmax;
-    pCurrentBox->ymax = dYmax;
-}
-
-void initData::setCurrentBoxPixels(bool bValid, const QString &strXmin, const QString &strYmin,
-                                   const QString &strXmax, const QString &strYmax)
-{
-    pCurrentBox->pixelCoordsValid = bValid;
-    pCurrentBox->pixelXmin = strXmin;
-    pCurrentBox->pixelYmin = strYmin;
-    pCurrentBox->pixelXmax = strXmax;
-    pCurrentBox->pixelYmax = strYmax;
 }
 
 void initData::setPictureSize(int iWidth, int iHeight)

@@ -4,8 +4,6 @@
 #include <QSize>
 #include <QString>
 
-#include "core/currentboxinfo.h"
-
 // The state the program's parts share: the current picture, its labelled copy, the
 // picture and view sizes, the edit mode, the attributes chosen for new boxes and the
 // fixed panel sizes. Plain fields, no notifications; one instance, never destroyed.
@@ -17,12 +15,6 @@ public:
     ~initData() override;
 
     void resetAttributes();
-    void setCurrentBoxTexts(const QString &strName, const QString &strPose, const QString &strTruncated,
-                            const QString &strDifficult, const QString &strOccluded);
-    // Arguments in file order (xmin, ymin, xmax, ymax).
-    void setCurrentBoxRect(double dXmin, double dYmin, double dXmax, double dYmax);
-    void setCurrentBoxPixels(bool bValid, const QString &strXmin, const QString &strYmin,
-                             const QString &strXmax, const QString &strYmax);
     void setPictureSize(int iWidth, int iHeight);
     void setViewSize(int iWidth, int iHeight);
 
@@ -62,7 +54,6 @@ public:
     bool bErrorMarked = false;
     QString strResultPath;
     QString strResultName;
-    CurrentBoxInfo *pCurrentBox;
 };
 
 // The data model, created during static initialisation.

@@ -9,11 +9,11 @@
 #include <QDomProcessingInstruction>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include "core/appclock.h"
 #include "core/operatorreports.h"
+#include "core/replacefile.h"
 
 namespace {
 // Nesting counted on the bytes, for input the stream reader stopped reading early (it is
@@ -266,22 +266,12 @@ void dropNonXmlCharacters(QDomDocument &doc)
 
 bool writeFileAtomically(const QString &strPath, const QByteArray &data, const QString &strFailText)
 {
-    QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug().noquote() << strFailText;
-        qDebug().noquote() << strPath + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    // commit() does not notice when flushing its last buffer fails (a full disk): flush
-    // first and give up on the temporary file, so the old file is never replaced by a cut one.
-    if (file.write(data) != data.size() || !file.flush() || !file.commit()) {
-        const QString strReason = file.errorString();
-        file.cancelWriting();
-        qDebug().noquote() << strFailText;
-        qDebug().noquote() << strPath + QStringLiteral(": ") + strReason;
-        return false;
-    }
-    return true;
+    QString strReason;
+    if (replaceFile::write(strPath, data, replaceFile::Synced, &strReason))
+        return true;
+    qDebug().noquote() << strFailText;
+    qDebug().noquote() << strPath + QStringLiteral(": ") + strReason;
+    return false;
 }
 
 QString keepAside(const QString &strPath, const QString &strOwner)

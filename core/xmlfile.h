@@ -54,7 +54,7 @@ QString xmlStorableText(const QString &strText);
 // parsed document, so that what a store keeps in memory is what its next save writes.
 void dropNonXmlCharacters(QDomDocument &doc);
 
-// Replaces strPath with data in one step (temporary file + rename): on any failure the
+// Replaces strPath with data in one step (replaceFile::write, synced): on any failure the
 // previous file stays whole, strFailText is logged, then a line with the reason.
 bool writeFileAtomically(const QString &strPath, const QByteArray &data, const QString &strFailText);
 

@@ -8,7 +8,7 @@
 
 #include "core/appfolder.h"
 #include "core/operatorreports.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/configfixture.h"
 
 namespace {

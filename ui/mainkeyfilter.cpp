@@ -23,12 +23,12 @@
 #include "ui/commonwidgetfunc.h"
 #include "ui/filewidget.h"
 #include "ui/keysheet.h"
-#include "ui/mainwidget.h"
+#include "ui/keytarget.h"
 #include "ui/pushbuttonwidget.h"
 
-mainKeyFilter::mainKeyFilter(mainWidget *pWindow)
-    : QObject(pWindow)
-    , m_pWindow(pWindow)
+mainKeyFilter::mainKeyFilter(keyTarget *pTarget, QObject *pParent)
+    : QObject(pParent)
+    , m_pTarget(pTarget)
 {
     qApp->installEventFilter(this);
 }
@@ -52,7 +52,8 @@ bool mainKeyFilter::eventFilter(QObject *pWatched, QEvent *pEvent)
         }
     }
     const QWidget *pTarget = static_cast<QWidget *>(pWatched);
-    if (pTarget->window() != m_pWindow || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    if (pTarget->window() != m_pTarget->keyWindow() || QApplication::activeModalWidget()
+        || QApplication::activePopupWidget())
         return false;
     if (pKey->key() == Qt::Key_Shift) {
         updateShiftCursor(type == QEvent::KeyPress);
@@ -65,7 +66,7 @@ bool mainKeyFilter::handleKeyPress(QKeyEvent *pEvent)
 {
     const Qt::KeyboardModifiers modifiers = pEvent->modifiers() & ~Qt::KeypadModifier;
     const int iKey = pEvent->key();
-    myScene *pScene = m_pWindow->scene();
+    myScene *pScene = m_pTarget->scene();
     if (modifiers == Qt::NoModifier && iKey == Qt::Key_Space)
         return true;
     if (modifiers == Qt::ControlModifier && iKey == Qt::Key_Z) {
@@ -108,7 +109,7 @@ bool mainKeyFilter::handleKeyPress(QKeyEvent *pEvent)
     if (modifiers == Qt::ControlModifier) {
         if (iKey == Qt::Key_S) {
             if (!bRepeat)
-                m_pWindow->onCreateXml();
+                m_pTarget->fileCommand();
         } else if (iKey == Qt::Key_Return || iKey == Qt::Key_Enter) {
             if (!bRepeat)
                 fileAndOpenNext();
@@ -141,7 +142,7 @@ bool mainKeyFilter::textFieldHasFocus() const
 
 bool mainKeyFilter::mouseScenePoint(QPointF *pPoint) const
 {
-    const myView *pView = m_pWindow->viewContainer()->view();
+    const myView *pView = m_pTarget->viewContainer()->view();
     const QWidget *pViewport = pView->viewport();
     const QPoint local = pViewport->mapFromGlobal(QCursor::pos());
     if (!pViewport->isVisible() || !pViewport->rect().contains(local))
@@ -153,12 +154,12 @@ bool mainKeyFilter::mouseScenePoint(QPointF *pPoint) const
 QAbstractItemView *mainKeyFilter::listView() const
 {
     // The list's table by its object name, whatever item view class shows it.
-    return m_pWindow->pictureList()->findChild<QAbstractItemView *>(QStringLiteral("fileWidgetTable"));
+    return m_pTarget->pictureList()->findChild<QAbstractItemView *>(QStringLiteral("fileWidgetTable"));
 }
 
 void mainKeyFilter::openRow(int iRow)
 {
-    fileWidget *pList = m_pWindow->pictureList();
+    fileWidget *pList = m_pTarget->pictureList();
     QAbstractItemView *pTable = listView();
     pTable->scrollTo(pTable->model()->index(iRow, 1));
     pList->onTableClick(iRow, 1);
@@ -166,7 +167,7 @@ void mainKeyFilter::openRow(int iRow)
 
 bool mainKeyFilter::openNeighbourRow(int iStep)
 {
-    fileWidget *pList = m_pWindow->pictureList();
+    fileWidget *pList = m_pTarget->pictureList();
     const QAbstractItemView *pTable = listView();
     const int iRows = pTable->model()->rowCount();
     const int iCurrent = pTable->currentIndex().isValid() ? pTable->currentIndex().row() : -1;
@@ -185,7 +186,7 @@ bool mainKeyFilter::openNeighbourRow(int iStep)
 
 bool mainKeyFilter::openNextUnlabelledRow()
 {
-    fileWidget *pList = m_pWindow->pictureList();
+    fileWidget *pList = m_pTarget->pictureList();
     const QAbstractItemView *pTable = listView();
     const int iRows = pTable->model()->rowCount();
     const int iCurrent = pTable->currentIndex().isValid() ? pTable->currentIndex().row() : -1;
@@ -201,7 +202,7 @@ bool mainKeyFilter::openNextUnlabelledRow()
 
 void mainKeyFilter::fileAndOpenNext()
 {
-    if (m_pWindow->fileCurrentPicture())
+    if (m_pTarget->fileCurrentPicture())
         openNextUnlabelledRow();
 }
 
@@ -209,18 +210,18 @@ void mainKeyFilter::categoryKey(int iIndex)
 {
     // Only the next boxes: a box the mouse happens to rest on (the one just drawn, say) keeps
     // its category. The radio button follows, as a click on it would.
-    if (QAbstractButton *pRadio = m_pWindow->attributePanel()->featureGroup()->button(iIndex))
+    if (QAbstractButton *pRadio = m_pTarget->attributePanel()->featureGroup()->button(iIndex))
         pRadio->click();
 }
 
 void mainKeyFilter::relabelKey(int iIndex)
 {
-    const QAbstractButton *pRadio = m_pWindow->attributePanel()->featureGroup()->button(iIndex);
+    const QAbstractButton *pRadio = m_pTarget->attributePanel()->featureGroup()->button(iIndex);
     QPointF point;
     if (!pRadio || !mouseScenePoint(&point))
         return;
     rectWidget *pChanged = nullptr;
-    if (m_pWindow->scene()->runCommandAt(point, menuCmd::RenameOne, pRadio->text(), &pChanged) && pChanged)
+    if (m_pTarget->scene()->runCommandAt(point, menuCmd::RenameOne, pRadio->text(), &pChanged) && pChanged)
         pChanged->flash();
 }
 
@@ -228,12 +229,12 @@ void mainKeyFilter::deleteBoxUnderMouse()
 {
     QPointF point;
     if (mouseScenePoint(&point))
-        m_pWindow->scene()->runCommandAt(point, menuCmd::DeleteOne, QString());
+        m_pTarget->scene()->runCommandAt(point, menuCmd::DeleteOne, QString());
 }
 
 void mainKeyFilter::copyPreviousBoxes()
 {
-    myScene *pScene = m_pWindow->scene();
+    myScene *pScene = m_pTarget->scene();
     if (!pScene->isPictureShown()) {
         commonWidgetFunc::showNotice(QStringLiteral("请先选择图片，再复制上一张图片的标记框！"));
         return;
@@ -258,7 +259,7 @@ void mainKeyFilter::showKeySheet()
 
 void mainKeyFilter::updateShiftCursor(bool bShiftHeld)
 {
-    boxEditGesture *pGesture = m_pWindow->scene()->editGesture();
+    boxEditGesture *pGesture = m_pTarget->scene()->editGesture();
     QPointF point;
     if (mouseScenePoint(&point))
         pGesture->hover(point, bShiftHeld);

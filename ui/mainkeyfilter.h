@@ -9,7 +9,7 @@
 
 class QAbstractItemView;
 class QKeyEvent;
-class mainWidget;
+class keyTarget;
 
 // The main window's first look at every key of the application: an event filter on the
 // application object (no keyboard grab, so other programs keep their keys). Keys count only
@@ -24,8 +24,8 @@ class mainKeyFilter : public QObject
 {
     Q_OBJECT
 public:
-    // Installs itself on the application; the window is its parent.
-    explicit mainKeyFilter(mainWidget *pWindow);
+    // Installs itself on the application; pParent (the window) owns it.
+    mainKeyFilter(keyTarget *pTarget, QObject *pParent);
     ~mainKeyFilter() override;
 
     // The boxes of the picture shown before the current one (Ctrl+D).
@@ -56,7 +56,7 @@ private:
     void showKeySheet();
     void updateShiftCursor(bool bShiftHeld);
 
-    mainWidget *m_pWindow;
+    keyTarget *m_pTarget;
     previousPictureBoxes m_previous;
     QPointer<keySheet> m_pKeySheet;
 };

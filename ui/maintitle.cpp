@@ -11,6 +11,9 @@
 
 #include <cmath>
 
+#include "canvas/myview.h"
+#include "canvas/viewwidget.h"
+
 #include "config/initsystemconfigxml.h"
 #include "core/initdata.h"
 
@@ -163,6 +166,18 @@ QString mainTitle::percentText(int iZoomIn, double dPictureScale)
         return percentText(iZoomIn);
     const double dPercent = std::floor(100.0 * dPictureScale * powerOfStep(iZoomIn) + 1e-9);
     return QStringLiteral("显示百分比：%1%").arg(QString::number(dPercent, 'f', 0));
+}
+
+void mainTitle::attachView(viewWidget *pContainer)
+{
+    myView *pView = pContainer->view();
+    connect(m_pZoomInBtn, &QPushButton::clicked, pView, &myView::onChangeBigScale);
+    connect(m_pZoomOutBtn, &QPushButton::clicked, pView, &myView::onChangeSmallScale);
+    connect(m_pAdaptBtn, &QPushButton::clicked, pView, &myView::onAdaptScale);
+    connect(m_pEditBtn, &QPushButton::clicked, pView, &myView::onEidtUpdate);
+    connect(pView, &myView::scaleMsg, this, &mainTitle::onSetPercentText);
+    connect(pView, &myView::editModeMsg, this, &mainTitle::onSetEditMode);
+    connect(pContainer, &viewWidget::pictureScaleChanged, this, &mainTitle::setPictureScale);
 }
 
 void mainTitle::setPictureScale(double dPictureScale)

@@ -5,11 +5,13 @@
 class QButtonGroup;
 class QLabel;
 class QPushButton;
+class viewWidget;
 
 // The main window's top row: application title, the two view tabs ("标记图" id 0,
 // "原始Xml图" id 1, exclusive), the canvas toolbar with the zoom percentage and the command
-// buttons. A plain container: it emits nothing of its own; the main window and the view
-// container connect the buttons' clicked signals. Its look comes from the style sheet.
+// buttons. A plain container: it emits nothing of its own; the main window connects the
+// buttons' clicked signals, the zoom and mode buttons through attachView. Its look comes
+// from the style sheet.
 class mainTitle : public QWidget
 {
     Q_OBJECT
@@ -19,6 +21,9 @@ public:
     // Hides "标定批处理" unless the system configuration's batchBtnShow is non-zero, and the
     // settings button unless its configBtnShow is non-zero.
     void applyBatchButtonSetting();
+    // Connects the zoom, fit and edit/move buttons to the container's view, and the view's
+    // zoom level, mode and picture scale back to the percentage and the edit/move button.
+    void attachView(viewWidget *pContainer);
 
     QPushButton *biaoJiTabButton() const { return m_pBiaoJiBtn; }
     QPushButton *yuanTuTabButton() const { return m_pYuanTuBtn; }

@@ -16,7 +16,7 @@
 
 #include "annotation/draftstore.h"
 #include "annotation/initsignpicturexml.h"
-#include "annotation/replacefile.h"
+#include "core/replacefile.h"
 #include "batch/picoperate.h"
 #include "batch/signcreateallthread.h"
 #include "batch/xmlthread.h"
@@ -69,7 +69,8 @@ mainWidget::mainWidget(QWidget *parent)
     auto *central = new QWidget(this);
     // The view container creates the scene, the view, every process-wide store and the
     // canvas companions.
-    m_pView = new viewWidget(m_pTitle, central);
+    m_pView = new viewWidget(central);
+    m_pTitle->attachView(m_pView);
     m_pFileWidget = new fileWidget(central);
     m_pAttrWidget = new pushbuttonWidget(central);
 
@@ -153,7 +154,7 @@ mainWidget::mainWidget(QWidget *parent)
 
     // Every key of the application passes here first (no keyboard grab: other programs
     // keep their keys, and this program's dialogs and menus get theirs).
-    m_pKeyFilter = new mainKeyFilter(this);
+    m_pKeyFilter = new mainKeyFilter(this, this);
 }
 
 mainWidget::~mainWidget()

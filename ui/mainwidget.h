@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include "ui/keytarget.h"
 #include "ui/xmlwaitdialog.h"
 
 class QStatusWidget;
@@ -20,7 +21,7 @@ class myScene;
 // assembles the title bar, the picture list, the canvas, the attribute panel and the status
 // bar, and turns the operator's commands into calls on the process-wide objects, in a fixed
 // order, answering with fixed notices. It holds no document state of its own.
-class mainWidget : public QWidget
+class mainWidget : public QWidget, public keyTarget
 {
     Q_OBJECT
 public:
@@ -29,10 +30,12 @@ public:
 
     mainTitle *titleBar() const { return m_pTitle; }
     QStatusWidget *statusBar() const { return m_pStatus; }
-    viewWidget *viewContainer() const { return m_pView; }
-    fileWidget *pictureList() const { return m_pFileWidget; }
-    pushbuttonWidget *attributePanel() const { return m_pAttrWidget; }
-    myScene *scene() const;
+    viewWidget *viewContainer() const override { return m_pView; }
+    fileWidget *pictureList() const override { return m_pFileWidget; }
+    pushbuttonWidget *attributePanel() const override { return m_pAttrWidget; }
+    myScene *scene() const override;
+    QWidget *keyWindow() override { return this; }
+    void fileCommand() override { onCreateXml(); }
 
     // The paint program for this platform: "mspaint.exe" on Windows; elsewhere VOCDESK_PAINT,
     // else the first of kolourpaint, pinta, mtpaint and gimp on PATH; empty when none is found.
@@ -46,7 +49,7 @@ public:
     draftKeeper *draftsKeeper() const { return m_pDraftKeeper; }
 
     // "标定生成" on the current picture: its checks and notices; true when it was filed.
-    bool fileCurrentPicture();
+    bool fileCurrentPicture() override;
 
 public slots:
     void onOpenConfigDlg();

@@ -35,14 +35,14 @@
 #include <sys/resource.h>
 
 #include "annotation/initsignpicturexml.h"
-#include "annotation/replacefile.h"
+#include "core/replacefile.h"
 #include "batch/batchannotateengine.h"
 #include "batch/picoperate.h"
 #include "batch/postprocessengine.h"
 #include "core/appfolder.h"
 #include "core/logwriter.h"
 #include "core/pictureinfo.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 
 namespace {
 int picturesFromEnvironment()
@@ -333,7 +333,6 @@ int main(int argc, char **argv)
     BenchData data;
     gData = &data;
     resetStoresForTest();
-    gPicOperate = new picOperate;
     benchmark::RunSpecifiedBenchmarks();
     for (auto it = gPostProcessSeconds.constBegin(); it != gPostProcessSeconds.constEnd(); ++it) {
         if (gFloorSeconds > 0.0 && it.value() > 0.0) {

@@ -17,7 +17,7 @@
 #include "canvas/viewwidget.h"
 #include "core/appfolder.h"
 #include "core/initdata.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 
 namespace {
 
@@ -85,10 +85,11 @@ private:
         container->view()->viewport()->installEventFilter(&counter);
         container->scene()->onSetShowPic(picturePath);
         for (int i = 0; i < kBoxes; ++i) {
-            gInitData->setCurrentBoxTexts(QStringLiteral("box"), QStringLiteral("Unspecified"), QStringLiteral("0"),
-                                          QStringLiteral("0"), QStringLiteral("0"));
-            gInitData->setCurrentBoxRect(50 + 100 * i, 80 + 50 * i, 200 + 100 * i, 300 + 50 * i);
-            container->scene()->addBox(false, true);
+            CurrentBoxInfo box;
+            box.setTexts(QStringLiteral("box"), QStringLiteral("Unspecified"), QStringLiteral("0"), QStringLiteral("0"),
+                         QStringLiteral("0"));
+            box.setRect(50 + 100 * i, 80 + 50 * i, 200 + 100 * i, 300 + 50 * i);
+            container->scene()->addBox(box, false, true);
         }
         QApplication::processEvents();
     }

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "core/appfolder.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "ui/checkwidget.h"
 #include "ui/modalseam.h"
 

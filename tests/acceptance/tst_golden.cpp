@@ -38,7 +38,7 @@
 #include "canvas/myview.h"
 #include "canvas/viewwidget.h"
 #include "core/appclock.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/seamrecorder.h"
 #include "tests/support/testsandbox.h"
 #include "ui/filetableview.h"

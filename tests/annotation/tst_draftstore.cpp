@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "annotation/draftstore.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/configfixture.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testsandbox.h"

@@ -10,7 +10,7 @@
 #include "annotation/initsignpicturexml.h"
 #include "annotation/scenegeometry.h"
 #include "core/initdata.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/configfixture.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/logcapture.h"

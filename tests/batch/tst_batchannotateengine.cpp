@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "annotation/initsignpicturexml.h"
-#include "annotation/replacefile.h"
+#include "core/replacefile.h"
 #include "batch/batchannotateengine.h"
 #include "batch/picoperate.h"
 #include "batch/signcreateallthread.h"
@@ -23,7 +23,7 @@
 #include "config/journallog.h"
 #include "core/appclock.h"
 #include "core/picturecheck.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/configfixture.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/logcapture.h"

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "batch/exportengine.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/configfixture.h"
 #include "tests/support/testsandbox.h"
 

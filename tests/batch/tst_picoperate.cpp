@@ -12,7 +12,7 @@
 #include "config/initsystemconfigxml.h"
 #include "core/appclock.h"
 #include "core/initdata.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/configfixture.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/logcapture.h"

@@ -7,7 +7,7 @@
 #include "batch/picoperate.h"
 #include "batch/pictruncate.h"
 #include "core/initdata.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/configfixture.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testsandbox.h"

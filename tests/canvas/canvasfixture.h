@@ -22,7 +22,7 @@
 #include "canvas/redoundooperation.h"
 #include "canvas/viewwidget.h"
 #include "core/initdata.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/menudriver.h"
 #include "tests/support/testsandbox.h"
 
@@ -97,15 +97,16 @@ struct CanvasFixture : StoreFixture
     myView *view() const { return container->view(); }
     QWidget *viewport() const { return container->view()->viewport(); }
 
-    // Builds a box from explicit edges through the current-box record, as a loader does.
+    // Builds a box from explicit edges through a box record, as a loader does.
     rectWidget *addBox(const QString &strName, double dXmin, double dYmin, double dXmax, double dYmax,
                        bool bRegister = false, bool bSuppressUndo = true)
     {
-        gInitData->setCurrentBoxTexts(strName, QStringLiteral("Unspecified"), QStringLiteral("0"),
-                                      QStringLiteral("0"), QStringLiteral("0"));
-        gInitData->setCurrentBoxRect(dXmin, dYmin, dXmax, dYmax);
-        gInitData->setCurrentBoxPixels(false, QString(), QString(), QString(), QString());
-        scene()->addBox(bRegister, bSuppressUndo);
+        CurrentBoxInfo box;
+        box.setTexts(strName, QStringLiteral("Unspecified"), QStringLiteral("0"), QStringLiteral("0"),
+                     QStringLiteral("0"));
+        box.setRect(dXmin, dYmin, dXmax, dYmax);
+        box.setPixels(false, QString(), QString(), QString(), QString());
+        scene()->addBox(box, bRegister, bSuppressUndo);
         return scene()->boxWidgets().last();
     }
 

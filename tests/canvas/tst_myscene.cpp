@@ -627,10 +627,11 @@ void tst_myscene::boxRecordsFollowBoxList()
 void tst_myscene::detachedBoxIsNeverShown()
 {
     CanvasFixture f;
-    gInitData->setCurrentBoxTexts(QStringLiteral("行人"), QStringLiteral("Unspecified"), QStringLiteral("0"),
-                                  QStringLiteral("0"), QStringLiteral("0"));
-    gInitData->setCurrentBoxRect(10, 10, 100, 100);
-    rectWidget *detached = f.scene()->addDetachedBox();
+    CurrentBoxInfo box;
+    box.setTexts(QStringLiteral("行人"), QStringLiteral("Unspecified"), QStringLiteral("0"), QStringLiteral("0"),
+                 QStringLiteral("0"));
+    box.setRect(10, 10, 100, 100);
+    rectWidget *detached = f.scene()->addDetachedBox(box);
     QCOMPARE(f.scene()->boxWidgets().size(), 1);
     QVERIFY(f.scene()->boxItems().isEmpty());
     QVERIFY(!detached->graphicsProxyWidget());

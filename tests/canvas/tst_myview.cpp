@@ -32,7 +32,8 @@ struct AspectFixture : StoreFixture
                                                   .toUtf8());
         sandbox.writeFile(QStringLiteral("data/systemConfig/systemConfig.xml"), config);
         resetStoresForTest();
-        container.reset(new viewWidget(&title));
+        container.reset(new viewWidget);
+        title.attachView(container.get());
         container->resize(800, 600);
         container->show();
         if (!QTest::qWaitForWindowExposed(container.get()))
@@ -402,7 +403,8 @@ void tst_myview::titleButtonsDriveTheView()
 {
     StoreFixture stores;
     mainTitle title;
-    viewWidget container(&title);
+    viewWidget container;
+    title.attachView(&container);
     container.resize(640, 480);
     container.show();
     QVERIFY(QTest::qWaitForWindowExposed(&container));
@@ -649,14 +651,15 @@ void tst_myview::savedCoordinatesAreTheShownPicturePixels()
              qPrintable(strWhat));
 
     // A box read from a file is shown over its own pixels and saved with them unchanged.
-    gInitData->setCurrentBoxTexts(QStringLiteral("汽车"), QStringLiteral("Unspecified"), QStringLiteral("0"),
-                                  QStringLiteral("0"), QStringLiteral("0"));
+    CurrentBoxInfo fromFile;
+    fromFile.setTexts(QStringLiteral("汽车"), QStringLiteral("Unspecified"), QStringLiteral("0"), QStringLiteral("0"),
+                      QStringLiteral("0"));
     const SceneGeometry geometry = SceneGeometry::fromDataModel();
-    gInitData->setCurrentBoxRect(geometry.pixelToSceneX(101), geometry.pixelToSceneY(57), geometry.pixelToSceneX(503),
-                                 geometry.pixelToSceneY(433));
-    gInitData->setCurrentBoxPixels(true, QStringLiteral("101"), QStringLiteral("57"), QStringLiteral("503"),
-                                   QStringLiteral("433"));
-    f.scene()->addBox(false, true);
+    fromFile.setRect(geometry.pixelToSceneX(101), geometry.pixelToSceneY(57), geometry.pixelToSceneX(503),
+                     geometry.pixelToSceneY(433));
+    fromFile.setPixels(true, QStringLiteral("101"), QStringLiteral("57"), QStringLiteral("503"),
+                       QStringLiteral("433"));
+    f.scene()->addBox(fromFile, false, true);
     const rectWidget *read = f.scene()->boxWidgets().last();
     QCOMPARE(AspectFixture::savedPixels(read), QRect(QPoint(101, 57), QPoint(503, 433)));
     const QPointF corner = f.view()->viewportTransform().map(QPointF(read->left, read->top));

@@ -61,35 +61,39 @@ ObjectInfo *objectRecord(const QString &strName, const QString &strXmin, const Q
 
 void tst_scenecompanions::containerCreatesStoresThenCompanionsInOrder()
 {
+    // The workspace owns the stores, picOperate and picTruncate; the container only makes
+    // the annotation document when none is there, then its own companions.
     StoreFixture stores;
-    delete gSystemConfigXml;
-    gSystemConfigXml = nullptr;
-    delete gFeaturePropertyXml;
-    gFeaturePropertyXml = nullptr;
     delete gSignPictureXml;
     gSignPictureXml = nullptr;
+    picOperate *pOperate = gPicOperate;
+    picTruncate *pTruncate = gPicTruncate;
+    QVERIFY(pOperate && pTruncate);
     {
         viewWidget container(nullptr);
         QVERIFY(gPictureListXml && gCategoryPropertyXml && gFeaturePropertyXml && gCategoryMergeXml
                 && gSignPictureXml && gSystemConfigXml);
         QCOMPARE(gFeaturePropertyXml->featureList().size(), 3);
+        QCOMPARE(gPicOperate, pOperate);
+        QCOMPARE(gPicTruncate, pTruncate);
 
         QList<QObject *> companions;
         for (QObject *child : container.children()) {
             if (!child->isWidgetType() && child != container.scene())
                 companions << child;
         }
-        const QList<QObject *> expected = {gPicOperate, gPictureRead, gPicTruncate, gSceneShowFilter, gSceneUpdate,
-                                           gRedoUndoOperation};
+        const QList<QObject *> expected = {gPictureRead, gSceneShowFilter, gSceneUpdate, gRedoUndoOperation};
         QVERIFY(!expected.contains(nullptr));
         QCOMPARE(companions, expected);
         QCOMPARE(container.scene()->parent(), &container);
         QCOMPARE(container.view()->scene(), container.scene());
         QCOMPARE(container.children().first(), container.scene());
     }
-    // The companions die with their container, and so do their global pointers.
-    QVERIFY(!gPicOperate && !gPictureRead && !gPicTruncate && !gSceneShowFilter && !gSceneUpdate
-            && !gRedoUndoOperation);
+    // The companions die with their container, and so do their global pointers; the
+    // workspace's services outlive it.
+    QVERIFY(!gPictureRead && !gSceneShowFilter && !gSceneUpdate && !gRedoUndoOperation);
+    QCOMPARE(gPicOperate, pOperate);
+    QCOMPARE(gPicTruncate, pTruncate);
 }
 
 void tst_scenecompanions::filterShowsAndHidesByCategory_data()
@@ -453,14 +457,13 @@ void tst_scenecompanions::previousBoxesAreScaledWithRounding()
     QVERIFY(fixture.sandbox.writeJpeg(strTo, to.width(), to.height()));
     fixture.scene()->onSetShowPic(strFrom);
     QCOMPARE(gInitData->iPicWidth, 640);
-    gInitData->setCurrentBoxTexts(QStringLiteral("行人"), QStringLiteral("Unspecified"), QStringLiteral("0"),
-                                  QStringLiteral("0"), QStringLiteral("0"));
+    CurrentBoxInfo box;
+    box.setTexts(QStringLiteral("行人"), QStringLiteral("Unspecified"), QStringLiteral("0"), QStringLiteral("0"),
+                 QStringLiteral("0"));
     const SceneGeometry from = SceneGeometry::fromDataModel();
-    gInitData->setCurrentBoxRect(from.pixelToSceneX(100), from.pixelToSceneY(50), from.pixelToSceneX(300),
-                                 from.pixelToSceneY(200));
-    gInitData->setCurrentBoxPixels(true, QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("300"),
-                                   QStringLiteral("200"));
-    fixture.scene()->addBox(true, true);
+    box.setRect(from.pixelToSceneX(100), from.pixelToSceneY(50), from.pixelToSceneX(300), from.pixelToSceneY(200));
+    box.setPixels(true, QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("300"), QStringLiteral("200"));
+    fixture.scene()->addBox(box, true, true);
     previousPictureBoxes previous;
     previous.remember(*fixture.scene());
     QCOMPARE(previous.count(), 1);

@@ -2,7 +2,7 @@
 
 #include "config/initcategorymergexml.h"
 #include "config/initfeaturepropertyxml.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/configfixture.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testsandbox.h"

@@ -3,7 +3,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include "annotation/replacefile.h"
+#include "core/replacefile.h"
 #include "config/initpicturelistxml.h"
 #include "config/journallog.h"
 #include "core/operatorreports.h"

@@ -12,7 +12,7 @@
 #include "core/commonfunc.h"
 #include "core/initdata.h"
 #include "core/objectinfo.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/testsandbox.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/currentboxinfo.h"
 #include "core/initdata.h"
 #include "core/objectinfo.h"
 
@@ -21,18 +22,18 @@ private slots:
 
     void setterArgumentsInFileOrder()
     {
-        initData data;
-        data.setCurrentBoxRect(1.0, 2.0, 3.0, 4.0);
-        QCOMPARE(data.pCurrentBox->xmin, 1.0);
-        QCOMPARE(data.pCurrentBox->ymin, 2.0);
-        QCOMPARE(data.pCurrentBox->xmax, 3.0);
-        QCOMPARE(data.pCurrentBox->ymax, 4.0);
-        data.setCurrentBoxPixels(true, QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"));
-        QVERIFY(data.pCurrentBox->pixelCoordsValid);
-        QCOMPARE(data.pCurrentBox->pixelXmin, QStringLiteral("10"));
-        QCOMPARE(data.pCurrentBox->pixelYmin, QStringLiteral("20"));
-        QCOMPARE(data.pCurrentBox->pixelXmax, QStringLiteral("30"));
-        QCOMPARE(data.pCurrentBox->pixelYmax, QStringLiteral("40"));
+        CurrentBoxInfo box;
+        box.setRect(1.0, 2.0, 3.0, 4.0);
+        QCOMPARE(box.xmin, 1.0);
+        QCOMPARE(box.ymin, 2.0);
+        QCOMPARE(box.xmax, 3.0);
+        QCOMPARE(box.ymax, 4.0);
+        box.setPixels(true, QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"));
+        QVERIFY(box.pixelCoordsValid);
+        QCOMPARE(box.pixelXmin, QStringLiteral("10"));
+        QCOMPARE(box.pixelYmin, QStringLiteral("20"));
+        QCOMPARE(box.pixelXmax, QStringLiteral("30"));
+        QCOMPARE(box.pixelYmax, QStringLiteral("40"));
     }
 
     void fixedPanelSizesAndInitialState()

@@ -30,7 +30,7 @@
 #include "config/initpicturelistxml.h"
 #include "core/appclock.h"
 #include "core/initdata.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/configfixture.h"
 #include "tests/support/seamrecorder.h"
 #include "tests/support/testsandbox.h"

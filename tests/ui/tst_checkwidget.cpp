@@ -12,7 +12,7 @@
 #include "config/initpicturelistxml.h"
 #include "core/initdata.h"
 #include "core/pictureinfo.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/seamrecorder.h"
 #include "tests/support/testsandbox.h"
 #include "ui/checkwidget.h"

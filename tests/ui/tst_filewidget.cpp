@@ -10,7 +10,7 @@
 
 #include "config/initpicturelistxml.h"
 #include "core/initdata.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/testsandbox.h"
 #include "ui/filemarkdelegate.h"
 #include "ui/filetableview.h"

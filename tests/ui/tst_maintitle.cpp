@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "config/initsystemconfigxml.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/testsandbox.h"
 #include "ui/maintitle.h"
 #include "ui/qstatuswidget.h"

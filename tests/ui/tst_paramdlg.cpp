@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "config/initcategorypropertyxml.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testsandbox.h"
 #include "ui/aboutbackwidget.h"

@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "core/initdata.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/testsandbox.h"
 #include "ui/featureunit.h"
 #include "ui/modalseam.h"

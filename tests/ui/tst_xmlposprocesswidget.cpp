@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "annotation/initsignpicturexml.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/configfixture.h"
 #include "tests/support/seamrecorder.h"
 #include "tests/support/testsandbox.h"

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
-#include "annotation/replacefile.h"
+#include "core/replacefile.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/testsandbox.h"
 

@@ -1,4 +1,4 @@
-#include "annotation/replacefile.h"
+#include "core/replacefile.h"
 
 #include <QDir>
 #include <QFile>

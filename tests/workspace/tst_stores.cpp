@@ -7,7 +7,7 @@
 #include "config/initfeaturepropertyxml.h"
 #include "config/initpicturelistxml.h"
 #include "config/initsystemconfigxml.h"
-#include "core/stores.h"
+#include "workspace/stores.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testsandbox.h"
 
